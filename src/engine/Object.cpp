@@ -1,0 +1,211 @@
+#include "engine/Object.hpp"
+
+#include "engine/World.hpp"
+
+namespace engine {
+
+// ---- Transform -------------------------------------------------------------
+
+void Transform::touched() const { owner_->world().touchTransforms(); }
+
+Transform* Transform::parent() const noexcept {
+  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (SceneObject* p = owner_->parent_; p; p = p->parent_) s = scale(s, p->transform_.localScale_);
+  return s;
+}
+
+Quat Transform::rotation() const {
+  Quat q = localRotation_;
+  for (SceneObject* p = owner_->parent_; p; p = p->parent_) q = p->transform_.localRotation_ * q;
+  return q;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+  Vec3 p = localPosition_ + localRotation_ * scale(localScale_, local);
+  for (SceneObject* a = owner_->parent_; a; a = a->parent_) {
+    const Transform& t = a->transform_;
+    p = t.localPosition_ + t.localRotation_ * scale(t.localScale_, p);
+  }
+  return p;
+}
+
+static Vec3 safeDivide(Vec3 v, Vec3 s) {
+  auto d = [](float a, float b) { return std::fabs(b) < kEpsilon ? 0.0f : a / b; };
+  return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  Vec3 parentLocal = parent() ? parent()->inverseTransformPoint(world) : world;
+  return safeDivide(inverse(localRotation_) * (parentLocal - localPosition_), localScale_);
+}
+
+Vec3 Transform::position() const {
+  return parent() ? parent()->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  localPosition_ = parent() ? parent()->inverseTransformPoint(world) : world;
+  touched();
+}
+
+void Transform::setRotation(Quat world) {
+  localRotation_ = normalized(parent() ? inverse(parent()->rotation()) * world : world);
+  touched();
+}
+
+void Transform::setPositionAndRotation(Vec3 worldPosition, Quat worldRotation) {
+  setPosition(worldPosition);
+  setRotation(worldRotation);
+}
+
+void Transform::setLocalPosition(Vec3 value) {
+  localPosition_ = value;
+  touched();
+}
+void Transform::setLocalRotation(Quat value) {
+  localRotation_ = normalized(value);
+  touched();
+}
+void Transform::setLocalScale(Vec3 value) {
+  localScale_ = value;
+  touched();
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
+  Vec3 dir = worldTarget - position();
+  if (sqrLength(dir) < kEpsilon * kEpsilon) return;
+  setRotation(lookRotation(dir, worldUp));
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
+  SceneObject& self = *owner_;
+  SceneObject* np = newParent ? &newParent->object() : nullptr;
+  if (np == self.parent_) return;
+  for (SceneObject* a = np; a; a = a->parent_)
+    if (a == &self) return;  // would make a cycle
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  bool wasActive = self.activeInHierarchy();
+  int oldScene = self.sceneId();
+  if (self.parent_) self.parent_->removeChild(&self);
+  self.parent_ = np;
+  if (np) {
+    np->children_.push_back(&self);
+  }
+  if (!np) self.scene_ = oldScene;  // a new root stays in the scene it was in
+  if (keepWorldPlacement) {
+    if (np) {
+      localPosition_ = np->transform_.inverseTransformPoint(wp);
+      localRotation_ = normalized(inverse(np->transform_.rotation()) * wr);
+      localScale_ = safeDivide(ws, np->transform_.lossyScale());
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  touched();
+  if (wasActive != self.activeInHierarchy()) self.world().refreshTree(self);
+}
+
+// ---- Component -------------------------------------------------------------
+
+Transform& Component::transform() const noexcept { return object_->transform(); }
+World& Component::world() const noexcept { return object_->world(); }
+
+void Component::setEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (object_) object_->world().refresh(*this);
+}
+
+// ---- SceneObject -----------------------------------------------------------
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const noexcept {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return !template_ && !destroyed_;
+}
+
+void SceneObject::setActive(bool value) {
+  if (activeSelf_ == value) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = value;
+  if (was != activeInHierarchy()) world_->refreshTree(*this);
+}
+
+const std::string& SceneObject::sceneName() const noexcept { return world_->sceneName(sceneId()); }
+
+int SceneObject::sceneId() const noexcept {
+  const SceneObject* r = this;
+  while (r->parent_) r = r->parent_;
+  return r->scene_;
+}
+
+SceneObject& SceneObject::root() noexcept {
+  SceneObject* r = this;
+  while (r->parent_) r = r->parent_;
+  return *r;
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const noexcept {
+  for (auto* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+SceneObject* SceneObject::findPath(std::string_view path) noexcept {
+  SceneObject* at = this;
+  while (!path.empty() && at) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    at = at->findChild(part);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return at;
+}
+
+Component* SceneObject::getComponent(const TypeInfo& type) const noexcept {
+  for (const auto& c : components_)
+    if (type.isInstance(*c)) return c.get();
+  return nullptr;
+}
+
+const TypeInfo* SceneObject::findTypeFor(const std::type_info& type) const noexcept {
+  return world_->types().find(std::type_index(type));
+}
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
+  Component& ref = *component;
+  if (!type) type = findTypeFor(typeid(ref));
+  attach(std::move(component), type);
+  return ref;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+  Component& c = *component;
+  c.object_ = this;
+  c.type_ = type;
+  components_.push_back(std::move(component));
+  world_->componentAttached(c);
+}
+
+void SceneObject::removeChild(SceneObject* child) noexcept {
+  for (auto it = children_.begin(); it != children_.end(); ++it)
+    if (*it == child) {
+      children_.erase(it);
+      return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#pragma once
+// Scene objects, their transforms and their components.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.hpp"
+#include "engine/Ref.hpp"
+#include "engine/Reflection.hpp"
+
+namespace engine {
+
+class World;
+class SceneObject;
+class Collider;
+class TypeInfo;
+class RefRemap;
+struct AnimationEvent;
+
+class Transform {
+public:
+  explicit Transform(SceneObject& owner) noexcept : owner_(&owner) {}
+  SceneObject& object() const noexcept { return *owner_; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  void setPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
+  Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+  void setEulerAngles(Vec3 worldDegrees) { setRotation(fromEulerDegrees(worldDegrees)); }
+
+  Vec3 localPosition() const noexcept { return localPosition_; }
+  void setLocalPosition(Vec3 value);
+  Quat localRotation() const noexcept { return localRotation_; }
+  void setLocalRotation(Quat value);
+  Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEulerDegrees(degrees)); }
+  Vec3 localScale() const noexcept { return localScale_; }
+  void setLocalScale(Vec3 value);
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+  void lookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
+
+  Transform* parent() const noexcept;
+  void setParent(Transform* newParent, bool keepWorldPlacement = true);
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return inverse(rotation()) * world; }
+
+private:
+  friend class World;
+  void touched() const;
+  SceneObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::one();
+};
+
+class Component : public Reflected, public Trackable {
+public:
+  ~Component() override = default;
+
+  SceneObject& object() const noexcept { return *object_; }
+  Transform& transform() const noexcept;
+  World& world() const noexcept;
+  const TypeInfo* type() const noexcept { return type_; }
+
+  bool enabled() const noexcept { return enabled_; }
+  // Sends enabled / disabled synchronously.
+  void setEnabled(bool value);
+  bool isActiveAndEnabled() const noexcept { return running_; }
+  bool isCreated() const noexcept { return created_; }
+  std::uint64_t creationSequence() const noexcept { return sequence_; }
+
+  // Lower runs first in the update passes; ties by creation sequence.
+  virtual int updatePriority() const noexcept { return 0; }
+  // Extra references a clone must re-point that are not reflected fields.
+  virtual void remapRefs(const RefRemap&) {}
+
+  // Lifecycle callbacks; the world calls them.
+  virtual void onCreated() {}
+  virtual void onEnabled() {}
+  virtual void onUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onDisabled() {}
+  virtual void onDestroyed() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  // True when handled.
+  virtual bool onAnimationEvent(const AnimationEvent&) { return false; }
+
+protected:
+  Component() = default;
+  // A copy belongs to no object until attached.
+  Component(const Component& other) : Reflected(other), Trackable(other), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+
+private:
+  friend class SceneObject;
+  friend class World;
+  friend class SceneLoader;
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::uint64_t sequence_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool running_ = false;  // enabled callback delivered, disabled not yet
+  bool listed_ = false;   // in the world's update list
+  bool destroyed_ = false;
+};
+
+class SceneObject : public Trackable {
+public:
+  SceneObject(World& world, std::string name);
+  ~SceneObject() override;
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  InstanceId id() const noexcept { return instanceId(); }
+  const std::string& name() const noexcept { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  int layer() const noexcept { return layer_; }
+  void setLayer(int layer) noexcept { layer_ = layer & 31; }
+  bool activeSelf() const noexcept { return activeSelf_; }
+  bool activeInHierarchy() const noexcept;
+  // Created / enabled / disabled callbacks run synchronously, pre-order.
+  void setActive(bool value);
+  // A dormant tree: no callbacks, updates or physics.
+  bool isTemplate() const noexcept { return template_; }
+  bool isDestroyed() const noexcept { return destroyed_; }
+  // The scene this object belongs to ("" for templates; the kept tree keeps its scene's name).
+  const std::string& sceneName() const noexcept;
+  int sceneId() const noexcept;
+  std::uint64_t creationSequence() const noexcept { return sequence_; }
+
+  Transform& transform() noexcept { return transform_; }
+  const Transform& transform() const noexcept { return transform_; }
+  SceneObject* parent() const noexcept { return parent_; }
+  SceneObject& root() noexcept;
+  std::span<SceneObject* const> children() const noexcept { return children_; }
+  SceneObject* findChild(std::string_view name) const noexcept;
+  // "A/B/C" below this object.
+  SceneObject* findPath(std::string_view path) noexcept;
+  World& world() const noexcept { return *world_; }
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component), findTypeFor(typeid(T)));
+    return ref;
+  }
+  Component& addComponent(std::unique_ptr<Component> component, const TypeInfo* type = nullptr);
+  // First component that is a T, in attachment order; disabled ones included.
+  template <class T>
+  T* getComponent() const noexcept {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* getComponentInChildren() const noexcept {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto* t = child->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  // By reflected type: the first component that is an instance of it.
+  Component* getComponent(const TypeInfo& type) const noexcept;
+  std::size_t componentCount() const noexcept { return components_.size(); }
+  Component& componentAt(std::size_t index) const noexcept { return *components_[index]; }
+
+private:
+  friend class World;
+  friend class Transform;
+  friend class SceneLoader;
+  friend class SceneBuilder;
+  void attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  const TypeInfo* findTypeFor(const std::type_info& type) const noexcept;
+  void removeChild(SceneObject* child) noexcept;
+
+  World* world_;
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool template_ = false;
+  bool destroyed_ = false;
+  int scene_ = 0;
+  std::uint64_t sequence_ = 0;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+};
+
+// Maps template objects and components to their counterparts in a clone.
+class RefRemap {
+public:
+  void add(const Trackable* from, Trackable* to) { pairs_.emplace_back(from, to); }
+  Trackable* lookup(const Trackable* from) const noexcept {
+    for (const auto& [f, t] : pairs_)
+      if (f == from) return t;
+    return nullptr;
+  }
+  template <class T>
+  void apply(Ref<T>& ref) const {
+    T* target = ref.get();
+    if (!target) return;
+    const Trackable* tracked;
+    if constexpr (std::is_base_of_v<Trackable, T>)
+      tracked = target;
+    else
+      tracked = dynamic_cast<const Trackable*>(target);
+    if (Trackable* mapped = lookup(tracked)) ref = dynamic_cast<T*>(mapped);
+  }
+
+private:
+  std::vector<std::pair<const Trackable*, Trackable*>> pairs_;
+};
+
+}  // namespace engine

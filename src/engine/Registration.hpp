@@ -1,0 +1,523 @@
+#pragma once
+// Registration of reflected types: fields read from data, methods callable with text
+// arguments. Include only from .cpp files (pulls in the JSON library).
+//
+//   registry.type<Door>("ns_Brindle.Door")
+//       .base<AbsEnvironmentInteractableObject>()
+//       .field("m_bIsLocked", &Door::m_bIsLocked)
+//       .method("OpenDoor", &Door::OpenDoor);
+#include <charconv>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/CallbackList.hpp"
+#include "engine/Math.hpp"
+#include "engine/Object.hpp"
+#include "engine/Reflection.hpp"
+#include "engine/SceneLoader.hpp"
+#include "engine/World.hpp"
+
+namespace engine {
+
+std::string jsonTypeName(const Json& v);
+bool parseColorText(std::string_view text, Color& out);
+bool parseFloatText(std::string_view text, float& out) noexcept;
+bool parseBoolText(std::string_view text, bool& out) noexcept;
+// Resolves {"ref": id[, "component": Class]} or {"template": name} to an object, or reports.
+SceneObject* resolveObjectRef(const Json& v, LoadContext& ctx, const std::string& path);
+Component* resolveComponentRef(const Json& v, SceneObject& object, LoadContext& ctx, const std::string& path,
+                               const std::function<Component*(SceneObject&)>& firstOfType);
+bool loadCallbackList(CallbackList& out, const Json& v, LoadContext& ctx, const std::string& path);
+
+template <class T>
+struct FieldCodec;
+
+// Types with a codec of their own (kept out of the plain-record codec).
+template <class T>
+struct HasOwnCodec : std::false_type {};
+template <class T>
+struct HasOwnCodec<std::vector<T>> : std::true_type {};
+template <class T>
+struct HasOwnCodec<Ref<T>> : std::true_type {};
+template <class T>
+struct HasOwnCodec<std::shared_ptr<T>> : std::true_type {};
+
+template <class T>
+concept HasRemap = requires(T& t, const RefRemap& r) { FieldCodec<T>::remap(t, r); };
+
+template <class T>
+bool expectNumber(const Json& v, LoadContext& ctx, const std::string& path) {
+  if (v.is_number()) return true;
+  ctx.error(path, "expected a number, found " + jsonTypeName(v));
+  return false;
+}
+
+template <>
+struct FieldCodec<bool> {
+  static bool load(bool& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_boolean()) {
+      ctx.error(path, "expected a boolean, found " + jsonTypeName(v));
+      return false;
+    }
+    out = v.get<bool>();
+    return true;
+  }
+};
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldCodec<T> {
+  static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (v.is_number_integer()) {
+      out = static_cast<T>(v.get<long long>());
+      return true;
+    }
+    if (v.is_number_float()) {
+      double d = v.get<double>();
+      if (d == static_cast<double>(static_cast<long long>(d))) {
+        out = static_cast<T>(d);
+        return true;
+      }
+    }
+    ctx.error(path, "expected an integer, found " + jsonTypeName(v));
+    return false;
+  }
+};
+
+template <class T>
+  requires std::is_floating_point_v<T>
+struct FieldCodec<T> {
+  static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (!expectNumber<T>(v, ctx, path)) return false;
+    out = static_cast<T>(v.get<double>());
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static bool load(std::string& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_string()) {
+      ctx.error(path, "expected a string, found " + jsonTypeName(v));
+      return false;
+    }
+    out = v.get<std::string>();
+    return true;
+  }
+};
+
+namespace detail {
+template <std::size_t N>
+bool loadFloats(float (&out)[N], const Json& v, const char* const (&keys)[N], std::size_t minCount, LoadContext& ctx,
+                const std::string& path) {
+  if (v.is_array()) {
+    if (v.size() < minCount || v.size() > N) {
+      ctx.error(path, "expected an array of " + std::to_string(N) + " numbers");
+      return false;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_number()) {
+        ctx.error(path + "[" + std::to_string(i) + "]", "expected a number, found " + jsonTypeName(v[i]));
+        return false;
+      }
+      out[i] = v[i].get<float>();
+    }
+    return true;
+  }
+  if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      bool known = false;
+      for (std::size_t i = 0; i < N; ++i)
+        if (it.key() == keys[i]) {
+          if (!it.value().is_number()) {
+            ctx.error(path + "." + it.key(), "expected a number, found " + jsonTypeName(it.value()));
+            return false;
+          }
+          out[i] = it.value().template get<float>();
+          known = true;
+        }
+      if (!known) {
+        ctx.error(path + "." + it.key(), "unknown field");
+        return false;
+      }
+    }
+    return true;
+  }
+  ctx.error(path, "expected an array of numbers, found " + jsonTypeName(v));
+  return false;
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vec2> {
+  static bool load(Vec2& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    float f[2] = {out.x, out.y};
+    static const char* const keys[2] = {"x", "y"};
+    if (!detail::loadFloats(f, v, keys, 2, ctx, path)) return false;
+    out = {f[0], f[1]};
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static bool load(Vec3& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    float f[3] = {out.x, out.y, out.z};
+    static const char* const keys[3] = {"x", "y", "z"};
+    if (!detail::loadFloats(f, v, keys, 3, ctx, path)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+  }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<Quat> {
+  static bool load(Quat& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    Vec3 e = toEulerDegrees(out);
+    if (!FieldCodec<Vec3>::load(e, v, ctx, path)) return false;
+    out = fromEulerDegrees(e);
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static bool load(Color& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (v.is_string()) {
+      if (parseColorText(v.get<std::string>(), out)) return true;
+      ctx.error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+      return false;
+    }
+    float f[4] = {out.r, out.g, out.b, 1.0f};
+    static const char* const keys[4] = {"r", "g", "b", "a"};
+    if (!detail::loadFloats(f, v, keys, 3, ctx, path)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+  }
+};
+
+template <NamedEnum E>
+struct FieldCodec<E> {
+  static bool load(E& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    std::optional<E> parsed;
+    if (v.is_string())
+      parsed = parseEnum<E>(v.get<std::string>());
+    else if (v.is_number_integer())
+      parsed = parseEnum<E>(std::to_string(v.get<long long>()));
+    if (!parsed) {
+      ctx.error(path, "not a value of the enumeration: " + v.dump());
+      return false;
+    }
+    out = *parsed;
+    return true;
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static bool load(std::vector<T>& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (!v.is_array()) {
+      ctx.error(path, "expected an array, found " + jsonTypeName(v));
+      return false;
+    }
+    out.clear();
+    out.resize(v.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      ok = FieldCodec<T>::load(out[i], v[i], ctx, path + "[" + std::to_string(i) + "]") && ok;
+    return ok;
+  }
+  static void remap(std::vector<T>& value, const RefRemap& r)
+    requires HasRemap<T>
+  {
+    for (auto& item : value) FieldCodec<T>::remap(item, r);
+  }
+};
+
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+  static bool load(Ref<SceneObject>& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    out.reset();
+    if (v.is_null()) return true;
+    if (v.is_object() && v.contains("template")) {
+      SceneObject* t = resolveObjectRef(v, ctx, path);
+      out = t;
+      return t != nullptr;
+    }
+    if (!v.is_object() || !v.contains("ref")) {
+      ctx.error(path, "expected a reference {\"ref\": id}, found " + jsonTypeName(v));
+      return false;
+    }
+    Json copy = v;
+    ctx.defer([&out, copy, &ctx, path] { out = resolveObjectRef(copy, ctx, path); });
+    return true;
+  }
+  static void remap(Ref<SceneObject>& value, const RefRemap& r) { r.apply(value); }
+};
+
+template <class T>
+  requires(!std::is_same_v<T, SceneObject>)
+struct FieldCodec<Ref<T>> {
+  static bool load(Ref<T>& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    out.reset();
+    if (v.is_null()) return true;
+    if (!v.is_object() || (!v.contains("ref") && !v.contains("template"))) {
+      ctx.error(path, "expected a reference {\"ref\": id, \"component\": class}, found " + jsonTypeName(v));
+      return false;
+    }
+    auto resolve = [&out, v, &ctx, path] {
+      SceneObject* o = resolveObjectRef(v, ctx, path);
+      if (!o) return;
+      Component* c = resolveComponentRef(v, *o, ctx, path, [](SceneObject& so) -> Component* {
+        for (std::size_t i = 0; i < so.componentCount(); ++i)
+          if (dynamic_cast<T*>(&so.componentAt(i))) return &so.componentAt(i);
+        return nullptr;
+      });
+      if (!c) return;
+      T* typed = dynamic_cast<T*>(c);
+      if (!typed) {
+        ctx.error(path, "the referenced component is not of the field's type");
+        return;
+      }
+      out = typed;
+    };
+    if (v.contains("template"))
+      resolve();
+    else
+      ctx.defer(resolve);
+    return true;
+  }
+  static void remap(Ref<T>& value, const RefRemap& r) { r.apply(value); }
+};
+
+// Assets are named: clips, sprites, materials, animator controllers.
+template <class A>
+struct FieldCodec<std::shared_ptr<A>> {
+  using Stored = std::remove_const_t<A>;
+  static bool load(std::shared_ptr<A>& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    if (v.is_null()) {
+      out.reset();
+      return true;
+    }
+    if (!v.is_string()) {
+      ctx.error(path, "expected an asset name, found " + jsonTypeName(v));
+      return false;
+    }
+    const std::string name = v.get<std::string>();
+    if (name.empty()) {
+      out.reset();
+      return true;
+    }
+    auto asset = ctx.world().assets().template find<Stored>(name);
+    if (!asset) {
+      ctx.error(path, "missing asset \"" + name + "\"");
+      return false;
+    }
+    out = asset;
+    return true;
+  }
+};
+
+template <>
+struct FieldCodec<CallbackList> {
+  static bool load(CallbackList& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    return loadCallbackList(out, v, ctx, path);
+  }
+  static void remap(CallbackList& value, const RefRemap& r) { value.remap(r); }
+};
+
+// Plain records registered with TypeRegistry::record<T>().
+template <class T>
+  requires(std::is_class_v<T> && std::is_default_constructible_v<T> && !HasOwnCodec<T>::value)
+struct FieldCodec<T> {
+  static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+    const TypeInfo* type = ctx.world().types().find(std::type_index(typeid(T)));
+    if (!type) {
+      ctx.error(path, "record type is not registered");
+      return false;
+    }
+    if (!v.is_object()) {
+      ctx.error(path, "expected an object, found " + jsonTypeName(v));
+      return false;
+    }
+    return SceneLoader::loadFields(*type, &out, v, ctx, path);
+  }
+};
+
+// ---- text arguments of reflected methods ------------------------------------------
+
+template <class P>
+struct TextArg;
+
+template <>
+struct TextArg<std::string> {
+  static bool parse(std::string_view t, std::string& out) {
+    out.assign(t);
+    return true;
+  }
+};
+template <>
+struct TextArg<bool> {
+  static bool parse(std::string_view t, bool& out) { return parseBoolText(t, out); }
+};
+template <class P>
+  requires(std::is_integral_v<P> && !std::is_same_v<P, bool>)
+struct TextArg<P> {
+  static bool parse(std::string_view t, P& out) {
+    long long v = 0;
+    if (!parseIntText(t, v)) return false;
+    out = static_cast<P>(v);
+    return true;
+  }
+};
+template <class P>
+  requires std::is_floating_point_v<P>
+struct TextArg<P> {
+  static bool parse(std::string_view t, P& out) {
+    float f = 0;
+    if (!parseFloatText(t, f)) return false;
+    out = static_cast<P>(f);
+    return true;
+  }
+};
+template <NamedEnum P>
+struct TextArg<P> {
+  static bool parse(std::string_view t, P& out) {
+    auto v = parseEnum<P>(t);
+    if (!v) return false;
+    out = *v;
+    return true;
+  }
+};
+
+namespace detail {
+template <class... P, std::size_t... I>
+bool parseArgs(std::span<const std::string> args, std::tuple<P...>& out, std::string& error,
+               std::index_sequence<I...>) {
+  (void)args;
+  (void)out;
+  (void)error;
+  bool ok = true;
+  ((ok = ok && (TextArg<P>::parse(args[I], std::get<I>(out)) ||
+                (error = "argument " + std::to_string(I + 1) + " \"" + args[I] + "\" is not valid", false))),
+   ...);
+  return ok;
+}
+
+template <class... Params>
+bool checkArity(std::span<const std::string> args, std::string& error) {
+  if (args.size() == sizeof...(Params)) return true;
+  error = "expects " + std::to_string(sizeof...(Params)) + " argument(s), got " + std::to_string(args.size());
+  return false;
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+  TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
+  TypeInfo& info() noexcept { return info_; }
+
+  // Copies the base's fields and methods (register the base first).
+  template <class B>
+  TypeBuilder& base() {
+    static_assert(std::is_base_of_v<B, T>);
+    if (const TypeInfo* b = registry_.find<B>()) info_.inheritFrom(*b);
+    return *this;
+  }
+  TypeBuilder& base(const TypeInfo& b) {
+    info_.inheritFrom(b);
+    return *this;
+  }
+
+  template <class F, class Owner>
+  TypeBuilder& field(std::string name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.load = [member](void* object, const Json& v, LoadContext& ctx, const std::string& path) {
+      return FieldCodec<F>::load(static_cast<T*>(object)->*member, v, ctx, path);
+    };
+    if constexpr (HasRemap<F>)
+      f.remap = [member](void* object, const RefRemap& r) { FieldCodec<F>::remap(static_cast<T*>(object)->*member, r); };
+    info_.addField(std::move(f));
+    return *this;
+  }
+
+  template <class R, class Owner, class... Params>
+  TypeBuilder& method(std::string name, R (Owner::*fn)(Params...)) {
+    MethodInfo m;
+    m.name = name;
+    m.arity = sizeof...(Params);
+    m.invoke = [fn](Reflected* self, std::span<const std::string> args, std::string& error) {
+      auto* target = dynamic_cast<Owner*>(self);
+      if (!target) {
+        error = "no instance to call the method on";
+        return false;
+      }
+      if (!detail::checkArity<Params...>(args, error)) return false;
+      std::tuple<std::decay_t<Params>...> values;
+      if (!detail::parseArgs(args, values, error, std::index_sequence_for<Params...>{})) return false;
+      std::apply([&](auto&... a) { (target->*fn)(a...); }, values);
+      return true;
+    };
+    info_.addMethod(std::move(m));
+    return *this;
+  }
+
+  template <class R, class... Params>
+  TypeBuilder& staticMethod(std::string name, R (*fn)(Params...)) {
+    MethodInfo m;
+    m.name = name;
+    m.arity = sizeof...(Params);
+    m.isStatic = true;
+    m.invoke = [fn](Reflected*, std::span<const std::string> args, std::string& error) {
+      if (!detail::checkArity<Params...>(args, error)) return false;
+      std::tuple<std::decay_t<Params>...> values;
+      if (!detail::parseArgs(args, values, error, std::index_sequence_for<Params...>{})) return false;
+      std::apply([&](auto&... a) { fn(a...); }, values);
+      return true;
+    };
+    info_.addMethod(std::move(m));
+    return *this;
+  }
+
+private:
+  TypeRegistry& registry_;
+  TypeInfo& info_;
+};
+
+// A reflected class (component or plain object). Abstract classes resolve but cannot be created.
+template <class T>
+TypeBuilder<T> registerType(TypeRegistry& registry, std::string fullName) {
+  TypeInfo& info = registry.add(std::move(fullName), std::type_index(typeid(T)), std::is_abstract_v<T>);
+  info.setInstanceTest([](const Reflected& r) { return dynamic_cast<const T*>(&r) != nullptr; });
+  info.setCaster([](Reflected& r) -> void* { return dynamic_cast<T*>(&r); });
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    info.setFactory([] { return std::unique_ptr<Reflected>(new T()); });
+  if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
+    info.setCloner([](const Reflected& r) { return std::unique_ptr<Reflected>(new T(dynamic_cast<const T&>(r))); });
+  return TypeBuilder<T>(registry, info);
+}
+
+// A plain record read from data (not derived from Reflected).
+template <class T>
+TypeBuilder<T> registerRecord(TypeRegistry& registry, std::string fullName) {
+  TypeInfo& info = registry.add(std::move(fullName), std::type_index(typeid(T)), false);
+  info.setRecord(true);
+  info.setRecordFactory([] { return std::static_pointer_cast<void>(std::make_shared<T>()); });
+  return TypeBuilder<T>(registry, info);
+}
+
+// Reads a record of type T from JSON with its registered fields.
+template <class T>
+bool loadRecord(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  return FieldCodec<T>::load(out, v, ctx, path);
+}
+
+}  // namespace engine

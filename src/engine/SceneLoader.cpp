@@ -1,0 +1,449 @@
+#include "engine/SceneLoader.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.hpp"
+#include "engine/Registration.hpp"
+#include "engine/World.hpp"
+
+namespace engine {
+
+std::string jsonTypeName(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+bool parseFloatText(std::string_view text, float& out) noexcept {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (*first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+
+bool parseBoolText(std::string_view text, bool& out) noexcept {
+  auto eq = [&](std::string_view w) {
+    if (w.size() != text.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(text[i])) != w[i]) return false;
+    return true;
+  };
+  if (eq("true")) {
+    out = true;
+    return true;
+  }
+  if (eq("false")) {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+bool parseColorText(std::string_view text, Color& out) {
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  float c[4] = {0, 0, 0, 1};
+  for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+    unsigned v = 0;
+    auto [p, ec] = std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, v, 16);
+    if (ec != std::errc() || p != text.data() + 3 + i * 2) return false;
+    c[i] = static_cast<float>(v) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+void LoadContext::error(const std::string& path, const std::string& message) {
+  ++errors_;
+  std::string line = file_ + ": " + (path.empty() ? "(root)" : path) + ": " + message;
+  problems_.push_back(line);
+  world_.logError(line);
+}
+
+void LoadContext::runFixups() {
+  // Fixups may add more (nested records); run until none are left.
+  for (std::size_t i = 0; i < fixups_.size(); ++i) {
+    auto f = std::move(fixups_[i]);
+    f();
+  }
+  fixups_.clear();
+}
+
+bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    context.error("", "cannot open the file");
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  try {
+    out = Json::parse(buffer.str());
+  } catch (const Json::parse_error& e) {
+    context.error("", std::string("malformed JSON: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+SceneObject* resolveObjectRef(const Json& v, LoadContext& ctx, const std::string& path) {
+  if (v.contains("template")) {
+    if (!v["template"].is_string()) {
+      ctx.error(path + ".template", "expected a template name");
+      return nullptr;
+    }
+    auto name = v["template"].get<std::string>();
+    SceneObject* t = ctx.world().findTemplate(name);
+    if (!t) ctx.error(path, "unknown template \"" + name + "\"");
+    return t;
+  }
+  const Json& id = v["ref"];
+  if (!id.is_string()) {
+    ctx.error(path + ".ref", "expected an object id");
+    return nullptr;
+  }
+  SceneObject* o = ctx.findId(id.get<std::string>());
+  if (!o) ctx.error(path, "dangling reference \"" + id.get<std::string>() + "\"");
+  return o;
+}
+
+Component* resolveComponentRef(const Json& v, SceneObject& object, LoadContext& ctx, const std::string& path,
+                               const std::function<Component*(SceneObject&)>& firstOfType) {
+  if (v.contains("component")) {
+    if (!v["component"].is_string()) {
+      ctx.error(path + ".component", "expected a class name");
+      return nullptr;
+    }
+    auto name = v["component"].get<std::string>();
+    const TypeInfo* type = ctx.world().types().findByName(name);
+    if (!type) {
+      ctx.error(path + ".component", "unknown type \"" + name + "\"");
+      return nullptr;
+    }
+    Component* c = object.getComponent(*type);
+    if (!c) ctx.error(path, "object \"" + object.name() + "\" has no component " + name);
+    return c;
+  }
+  Component* c = firstOfType(object);
+  if (!c) ctx.error(path, "object \"" + object.name() + "\" has no component of the field's type");
+  return c;
+}
+
+bool loadCallbackList(CallbackList& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  out.clear();
+  if (!v.is_array()) {
+    ctx.error(path, "expected a list of callbacks, found " + jsonTypeName(v));
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Json& e = v[i];
+    std::string p = path + "[" + std::to_string(i) + "]";
+    if (!e.is_object() || !e.contains("method") || !e["method"].is_string() ||
+        (!e.contains("component") && !e.contains("type"))) {
+      ctx.error(p, "expected {\"target\", \"component\", \"method\", \"args\"}");
+      ok = false;
+      continue;
+    }
+    std::string className = e.contains("component") ? e["component"].get<std::string>() : e["type"].get<std::string>();
+    const TypeInfo* type = ctx.world().types().findByName(className);
+    if (!type) {
+      ctx.error(p + ".component", "unknown type \"" + className + "\"");
+      ok = false;
+      continue;
+    }
+    std::string methodName = e["method"].get<std::string>();
+    const MethodInfo* method = type->findMethod(methodName);
+    if (!method) {
+      ctx.error(p + ".method", type->isOverloaded(methodName) ? "method \"" + methodName + "\" is overloaded"
+                                                              : "unknown method \"" + methodName + "\"");
+      ok = false;
+      continue;
+    }
+    CallbackList::Bound bound;
+    bound.method = method;
+    bound.description = className + "." + methodName;
+    if (e.contains("args")) {
+      if (!e["args"].is_array()) {
+        ctx.error(p + ".args", "expected a list of texts");
+        ok = false;
+        continue;
+      }
+      for (const auto& a : e["args"]) bound.args.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+    }
+    if (bound.args.size() != method->arity) {
+      ctx.error(p + ".args", "method \"" + methodName + "\" takes " + std::to_string(method->arity) + " argument(s)");
+      ok = false;
+      continue;
+    }
+    if (method->isStatic) {
+      out.addBound(std::move(bound));
+      continue;
+    }
+    if (!e.contains("target") || !e["target"].is_string()) {
+      ctx.error(p + ".target", "expected the id of the target object");
+      ok = false;
+      continue;
+    }
+    // Targets resolve once the whole file exists; the entry is added in place now so order is kept.
+    std::size_t index = out.size();
+    out.addBound(bound);
+    std::string target = e["target"].get<std::string>();
+    ctx.defer([&out, index, target, type, p, &ctx, bound]() mutable {
+      SceneObject* o = ctx.findId(target);
+      if (!o) {
+        ctx.error(p + ".target", "dangling reference \"" + target + "\"");
+        return;
+      }
+      Component* c = o->getComponent(*type);
+      if (!c) {
+        ctx.error(p, "object \"" + o->name() + "\" has no component " + type->shortName());
+        return;
+      }
+      bound.target = c;
+      bound.description = o->name() + "/" + bound.description;
+      out.setBound(index, std::move(bound));
+    });
+  }
+  return ok;
+}
+
+bool SceneLoader::loadFields(const TypeInfo& type, void* object, const Json& fields, LoadContext& context,
+                             const std::string& path, std::initializer_list<std::string_view> skipKeys) {
+  bool ok = true;
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    bool skip = false;
+    for (auto k : skipKeys)
+      if (it.key() == k) skip = true;
+    if (skip) continue;
+    const FieldInfo* f = type.findField(it.key());
+    std::string p = path.empty() ? it.key() : path + "." + it.key();
+    if (!f) {
+      context.error(p, "unknown field of " + type.shortName());
+      ok = false;
+      continue;
+    }
+    try {
+      ok = f->load(object, it.value(), context, p) && ok;
+    } catch (const std::exception& e) {
+      context.error(p, std::string("cannot read the value: ") + e.what());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+static bool readTransformPart(const Json& spec, const char* key, Vec3& out, LoadContext& ctx, const std::string& path) {
+  if (!spec.contains(key)) return true;
+  return FieldCodec<Vec3>::load(out, spec[key], ctx, path + "." + key);
+}
+
+SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const std::string& path, SceneObject* parent,
+                                     bool templ) {
+  if (!spec.is_object()) {
+    ctx.error(path, "expected an object, found " + jsonTypeName(spec));
+    return nullptr;
+  }
+  static const std::string_view kKnown[] = {"name", "id", "active", "layer", "position", "rotation", "scale",
+                                            "components", "children", "instance", "comment"};
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    bool known = false;
+    for (auto k : kKnown) known = known || it.key() == k;
+    if (!known) ctx.error(path + "." + it.key(), "unknown key of a scene object");
+  }
+  SceneObject* o = nullptr;
+  if (spec.contains("instance")) {
+    if (!spec["instance"].is_string()) {
+      ctx.error(path + ".instance", "expected a template name");
+      return nullptr;
+    }
+    auto name = spec["instance"].get<std::string>();
+    SceneObject* t = world_.findTemplate(name);
+    if (!t) {
+      ctx.error(path + ".instance", "unknown template \"" + name + "\"");
+      return nullptr;
+    }
+    if (templ) {
+      ctx.error(path + ".instance", "templates cannot contain template instances");
+      return nullptr;
+    }
+    o = &world_.instantiate(*t, parent, false);
+  } else {
+    std::string name = "Object";
+    if (spec.contains("name")) {
+      if (spec["name"].is_string())
+        name = spec["name"].get<std::string>();
+      else
+        ctx.error(path + ".name", "expected a string");
+    }
+    // A template root is registered by the caller under its file name.
+    o = templ && !parent ? &world_.newObject(name, nullptr, -1, true) : &world_.createObject(name, parent);
+  }
+  if (spec.contains("name") && spec["name"].is_string()) o->setName(spec["name"].get<std::string>());
+  if (spec.contains("id")) {
+    if (spec["id"].is_string())
+      ctx.defineId(spec["id"].get<std::string>(), *o);
+    else
+      ctx.error(path + ".id", "expected a string");
+  }
+  if (spec.contains("active")) {
+    if (spec["active"].is_boolean())
+      o->activeSelf_ = spec["active"].get<bool>();
+    else
+      ctx.error(path + ".active", "expected a boolean");
+  }
+  if (spec.contains("layer")) {
+    const Json& l = spec["layer"];
+    int layer = -1;
+    if (l.is_number_integer())
+      layer = l.get<int>();
+    else if (l.is_string())
+      layer = world_.nameToLayer(l.get<std::string>());
+    if (layer < 0 || layer > 31)
+      ctx.error(path + ".layer", "unknown layer " + l.dump());
+    else
+      o->setLayer(layer);
+  }
+  Vec3 pos = o->transform().localPosition(), euler = o->transform().localEulerAngles(),
+       scl = o->transform().localScale();
+  bool hasRot = spec.contains("rotation");
+  if (readTransformPart(spec, "position", pos, ctx, path)) o->transform().setLocalPosition(pos);
+  if (hasRot && readTransformPart(spec, "rotation", euler, ctx, path))
+    o->transform().setLocalRotation(fromEulerDegrees(euler));
+  if (readTransformPart(spec, "scale", scl, ctx, path)) o->transform().setLocalScale(scl);
+
+  if (spec.contains("components")) {
+    const Json& comps = spec["components"];
+    if (!comps.is_array()) {
+      ctx.error(path + ".components", "expected an array");
+    } else {
+      for (std::size_t i = 0; i < comps.size(); ++i) {
+        const Json& c = comps[i];
+        std::string p = path + ".components[" + std::to_string(i) + "]";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          ctx.error(p, "expected an object with a \"type\"");
+          continue;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = world_.types().findByName(typeName);
+        if (!type) {
+          ctx.error(p + ".type", "unknown type \"" + typeName + "\"");
+          continue;
+        }
+        Component* target = nullptr;
+        if (spec.contains("instance")) target = o->getComponent(*type);  // override the instance's component
+        if (!target) {
+          if (type->isAbstract() || !type->canCreate()) {
+            ctx.error(p + ".type", "type \"" + typeName + "\" cannot be created");
+            continue;
+          }
+          std::unique_ptr<Reflected> made = type->create();
+          auto* comp = dynamic_cast<Component*>(made.get());
+          if (!comp) {
+            ctx.error(p + ".type", "type \"" + typeName + "\" is not a component");
+            continue;
+          }
+          made.release();
+          std::unique_ptr<Component> owned(comp);
+          if (c.contains("enabled") && c["enabled"].is_boolean()) owned->enabled_ = c["enabled"].get<bool>();
+          target = &o->addComponent(std::move(owned), type);
+        } else if (c.contains("enabled") && c["enabled"].is_boolean()) {
+          target->enabled_ = c["enabled"].get<bool>();
+        }
+        loadFields(*type, type->cast(*target), c, ctx, p, {"type", "enabled"});
+      }
+    }
+  }
+  if (spec.contains("children")) {
+    const Json& kids = spec["children"];
+    if (!kids.is_array())
+      ctx.error(path + ".children", "expected an array");
+    else
+      for (std::size_t i = 0; i < kids.size(); ++i)
+        loadObject(kids[i], ctx, path + ".children[" + std::to_string(i) + "]", o, templ);
+  }
+  return o;
+}
+
+int SceneLoader::loadObjectsJson(const Json& objects, LoadContext& context, const std::string& path,
+                                 SceneObject* parent, bool templ) {
+  int before = context.errorCount();
+  if (objects.is_array()) {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      loadObject(objects[i], context, path + "[" + std::to_string(i) + "]", parent, templ);
+  } else {
+    loadObject(objects, context, path, parent, templ);
+  }
+  return context.errorCount() - before;
+}
+
+int SceneLoader::loadSceneJson(const Json& document, const std::string& fileLabel) {
+  LoadContext ctx(world_, fileLabel);
+  ++world_.buildDepth_;
+  try {
+    if (!document.is_object()) {
+      ctx.error("", "a scene file holds an object with \"objects\"");
+    } else {
+      for (auto it = document.begin(); it != document.end(); ++it)
+        if (it.key() != "objects" && it.key() != "settings" && it.key() != "comment")
+          ctx.error(it.key(), "unknown key of a scene file");
+      if (document.contains("settings")) world_.setActiveSceneSettings(std::make_shared<Json>(document["settings"]));
+      if (document.contains("objects")) loadObjectsJson(document["objects"], ctx, "objects", nullptr, false);
+    }
+    ctx.runFixups();
+  } catch (const std::exception& e) {
+    ctx.error("", std::string("cannot load the scene: ") + e.what());
+  }
+  --world_.buildDepth_;
+  if (world_.buildDepth_ == 0) {
+    auto pending = std::move(world_.pendingRefresh_);
+    world_.pendingRefresh_.clear();
+    for (Component* c : pending) world_.refresh(*c);
+  }
+  return ctx.errorCount();
+}
+
+int SceneLoader::loadSceneFile(const std::filesystem::path& file, const std::string& sceneName) {
+  LoadContext ctx(world_, file.string());
+  Json doc;
+  if (!readJsonFile(file, doc, ctx)) return ctx.errorCount();
+  (void)sceneName;
+  return loadSceneJson(doc, file.string());
+}
+
+SceneObject* SceneLoader::loadTemplateJson(const Json& document, const std::string& fileLabel,
+                                           const std::string& name) {
+  LoadContext ctx(world_, fileLabel);
+  SceneObject* root = nullptr;
+  try {
+    const Json* spec = &document;
+    if (document.is_object() && document.contains("root")) spec = &document["root"];
+    root = loadObject(*spec, ctx, document.contains("root") ? "root" : "", nullptr, true);
+    ctx.runFixups();
+  } catch (const std::exception& e) {
+    ctx.error("", std::string("cannot load the template: ") + e.what());
+  }
+  if (root) world_.registerTemplate(name, *root);
+  return root;
+}
+
+SceneObject* SceneLoader::loadTemplateFile(const std::filesystem::path& file, const std::string& name) {
+  LoadContext ctx(world_, file.string());
+  Json doc;
+  if (!readJsonFile(file, doc, ctx)) return nullptr;
+  return loadTemplateJson(doc, file.string(), name);
+}
+
+}  // namespace engine

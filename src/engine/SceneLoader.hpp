@@ -1,0 +1,70 @@
+#pragma once
+// Builds scene objects from JSON scene and template files, and reads plain records from data.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Object.hpp"
+#include "engine/Reflection.hpp"
+
+namespace engine {
+
+class World;
+
+// One file being loaded: its local object ids, deferred reference fixups and its errors.
+class LoadContext {
+public:
+  LoadContext(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+  World& world() noexcept { return world_; }
+  const std::string& file() const noexcept { return file_; }
+  // Writes "file: path: message" as an error line and counts it.
+  void error(const std::string& path, const std::string& message);
+  int errorCount() const noexcept { return errors_; }
+  const std::vector<std::string>& problems() const noexcept { return problems_; }
+
+  void defineId(const std::string& id, SceneObject& object) { ids_[id] = &object; }
+  SceneObject* findId(const std::string& id) const {
+    auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second;
+  }
+  // Runs after every object of the file exists.
+  void defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+  void runFixups();
+
+private:
+  World& world_;
+  std::string file_;
+  int errors_ = 0;
+  std::vector<std::string> problems_;
+  std::map<std::string, SceneObject*> ids_;
+  std::vector<std::function<void()>> fixups_;
+};
+
+class SceneLoader {
+public:
+  explicit SceneLoader(World& world) : world_(world) {}
+  // Objects of a scene file go into the scene being built. Returns the number of errors.
+  int loadSceneFile(const std::filesystem::path& file, const std::string& sceneName);
+  int loadSceneJson(const Json& document, const std::string& fileLabel);
+  // A template file holds one root object (or {"root": {...}}); it is built dormant.
+  SceneObject* loadTemplateFile(const std::filesystem::path& file, const std::string& name);
+  SceneObject* loadTemplateJson(const Json& document, const std::string& fileLabel, const std::string& name);
+  // Objects from a JSON array or object in the active scene (tests).
+  int loadObjectsJson(const Json& objects, LoadContext& context, const std::string& path, SceneObject* parent,
+                      bool templ);
+  // Fields of one reflected object (component or record) from a JSON object.
+  static bool loadFields(const TypeInfo& type, void* object, const Json& fields, LoadContext& context,
+                         const std::string& path, std::initializer_list<std::string_view> skipKeys = {});
+
+private:
+  SceneObject* loadObject(const Json& spec, LoadContext& context, const std::string& path, SceneObject* parent,
+                          bool templ);
+  World& world_;
+};
+
+// Reads a whole JSON file; reports a missing or malformed file through the context.
+bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context);
+
+}  // namespace engine

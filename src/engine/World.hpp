@@ -1,0 +1,376 @@
+#pragma once
+// The world: every scene object, every service, the scenes and the frame loop.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Object.hpp"
+#include "engine/Routine.hpp"
+
+namespace engine {
+
+class Logger;
+class LogCapture;
+class KeyValueStore;
+class LocalClock;
+class FakeClock;
+class Random;
+class ScriptedRandom;
+class TypeRegistry;
+namespace vr {
+class FakeVrInput;
+}
+namespace platform {
+class FakePlatform;
+}
+
+// Frame phases, in order.
+enum class Phase : int {
+  Clocks,
+  Input,
+  Scenes,
+  Audio,
+  Physics,  // skipped at time scale 0
+  Update,
+  Routines,
+  Navigation,
+  Animation,
+  Pointer,
+  LateUpdate,
+  EndOfFrame,
+};
+
+class Time {
+public:
+  float deltaTime() const noexcept { return delta_; }  // scaled; 0 while paused
+  float unscaledDeltaTime() const noexcept { return unscaledDelta_; }
+  float timeScale() const noexcept { return scale_; }
+  // Applies from the next frame.
+  void setTimeScale(float scale) noexcept { pendingScale_ = scale < 0 ? 0 : scale; }
+  double time() const noexcept { return time_; }
+  double unscaledTime() const noexcept { return unscaledTime_; }
+  std::uint64_t frameCount() const noexcept { return frame_; }
+
+private:
+  friend class World;
+  void advance(float unscaled) noexcept {
+    ++frame_;
+    scale_ = pendingScale_;
+    unscaledDelta_ = unscaled;
+    delta_ = unscaled * scale_;
+    unscaledTime_ += unscaled;
+    time_ += delta_;
+  }
+  float delta_ = 0, unscaledDelta_ = 0, scale_ = 1, pendingScale_ = 1;
+  double time_ = 0, unscaledTime_ = 0;
+  std::uint64_t frame_ = 0;
+};
+
+// A world service steps in one or more frame phases (physics, navigation, animation, ...).
+class WorldService {
+public:
+  virtual ~WorldService() = default;
+  virtual void step(Phase phase) = 0;
+};
+
+class AsyncOperation {
+public:
+  bool isDone() const noexcept { return done_; }
+  // Unknown scene: never done, failed() true, an error line is written.
+  bool failed() const noexcept { return failed_; }
+  float progress() const noexcept { return done_ ? 1.0f : 0.0f; }
+
+private:
+  friend class World;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+class SceneBuilder;
+using SceneDefinition = std::function<void(SceneBuilder&)>;
+
+// Named assets (clips, sprites, materials, animator controllers) referenced by data.
+class AssetStore {
+public:
+  template <class T>
+  void add(std::string name, std::shared_ptr<T> asset) {
+    items_[std::type_index(typeid(T))][std::move(name)] =
+        std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(std::move(asset)));
+  }
+  // A loader makes assets of one kind on first use (for example from a data folder).
+  template <class T>
+  void setLoader(std::function<std::shared_ptr<T>(std::string_view name)> loader) {
+    loaders_[std::type_index(typeid(T))] = [loader = std::move(loader)](std::string_view n) {
+      return std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(loader(n)));
+    };
+  }
+  template <class T>
+  std::shared_ptr<T> find(std::string_view name) {
+    auto key = std::type_index(typeid(T));
+    auto kind = items_.find(key);
+    if (kind != items_.end()) {
+      auto it = kind->second.find(name);
+      if (it != kind->second.end()) return std::static_pointer_cast<T>(it->second);
+    }
+    auto loader = loaders_.find(key);
+    if (loader == loaders_.end()) return nullptr;
+    auto made = loader->second(name);
+    if (!made) return nullptr;
+    items_[key][std::string(name)] = made;
+    return std::static_pointer_cast<T>(made);
+  }
+  template <class T>
+  bool contains(std::string_view name) const {
+    auto kind = items_.find(std::type_index(typeid(T)));
+    return kind != items_.end() && kind->second.find(name) != kind->second.end();
+  }
+  template <class T>
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    auto kind = items_.find(std::type_index(typeid(T)));
+    if (kind != items_.end())
+      for (const auto& [n, _] : kind->second) out.push_back(n);
+    return out;
+  }
+
+private:
+  std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<void>, std::less<>>> items_;
+  std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(std::string_view)>> loaders_;
+};
+
+struct WorldConfig {
+  std::uint64_t randomSeed = 1;
+  int defaultSceneLoadFrames = 1;
+  std::shared_ptr<KeyValueStore> prefs;  // in-memory when empty
+  std::shared_ptr<Logger> log;           // a capture when empty
+  std::filesystem::path dataRoot;        // data/ folder; empty: scenes and templates only from code
+  TypeRegistry* types = nullptr;         // the global registry when null
+};
+
+class World {
+public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running frame, for code without a component at hand.
+  static World* current() noexcept;
+
+  // ---- objects ----
+  // A new, active object in the active scene (or under `parent`). Callbacks run at once.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // A dormant tree kept outside every scene.
+  SceneObject& createTemplate(std::string name);
+  // Deep copy with references into the template re-pointed to the clone; then callbacks.
+  SceneObject& instantiate(const SceneObject& templ, SceneObject* parent = nullptr, bool keepWorldPlacement = true);
+  // Builds objects with their callbacks deferred until `fill` returns.
+  void build(const SceneDefinition& fill);
+  // The whole subtree survives later scene loads.
+  void keepAcrossLoads(SceneObject& root);
+  bool isKept(const SceneObject& object) const noexcept;
+  // Roots of loaded scenes and of the kept tree, in creation order.
+  std::vector<SceneObject*> roots() const;
+  // "Root/Child/Leaf" in loaded scenes and the kept tree.
+  SceneObject* find(std::string_view path) const;
+  template <class T>
+  T* findComponent(std::string_view path) const {
+    SceneObject* o = find(path);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+  // Every live component that is a T, in creation order (tests, tools).
+  template <class T>
+  std::vector<T*> findAll() const {
+    std::vector<T*> out;
+    for (Component* c : allComponents_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+
+  // ---- templates ----
+  // A template by name: registered in code, or loaded on first use from data/templates/<name>.json.
+  SceneObject* findTemplate(std::string_view name);
+  void registerTemplate(std::string name, SceneObject& root);
+
+  // ---- scenes ----
+  void defineScene(std::string name, SceneDefinition definition);
+  void defineSceneFile(std::string name, std::filesystem::path file);
+  bool hasScene(std::string_view name) const noexcept;  // exact
+  std::vector<std::string> sceneNames() const;
+  void setSceneLoadFrames(std::string_view name, int frames);
+  // Builds the first scene synchronously; it is the active scene during its own creation callbacks.
+  bool start(std::string_view firstScene);
+  const std::string& activeSceneName() const noexcept { return activeScene_; }
+  bool isSceneLoaded(std::string_view name) const noexcept;
+  // Single mode: every loaded scene is replaced; the kept tree survives.
+  std::shared_ptr<const AsyncOperation> loadSceneAsync(std::string_view name);
+  std::shared_ptr<const AsyncOperation> unloadSceneAsync(std::string_view name);
+  const std::string& sceneName(int sceneId) const noexcept;
+  // Called after a scene has been built, before its load is reported done.
+  void addSceneBuiltHook(std::function<void(const std::string& scene)> hook) { sceneHooks_.push_back(std::move(hook)); }
+  // The "settings" object of the active scene's file, or null.
+  const Json* activeSceneSettings() const noexcept { return activeSettings_.get(); }
+  void setActiveSceneSettings(std::shared_ptr<const Json> settings) { activeSettings_ = std::move(settings); }
+
+  // ---- layers (named in data/project.json) ----
+  void defineLayer(int layer, std::string name);
+  int nameToLayer(std::string_view name) const noexcept;  // -1 if unknown
+  const std::string& layerName(int layer) const noexcept;
+
+  // ---- frame loop ----
+  void step(float unscaledDelta);
+  void stepFrames(int frames, float unscaledDelta);
+  void runFor(double seconds, float unscaledDelta);
+  bool runUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta);
+  void quit() noexcept { quitRequested_ = true; }
+  bool quitRequested() const noexcept { return quitRequested_; }
+  // Program end: every object's callbacks in reverse creation order, then memory.
+  void shutdown();
+  bool isShutDown() const noexcept { return shutDown_; }
+  Phase phase() const noexcept { return phase_; }
+
+  // ---- services ----
+  Time& time() noexcept { return time_; }
+  const Time& time() const noexcept { return time_; }
+  RoutineScheduler& routines() noexcept { return routines_; }
+  TypeRegistry& types() noexcept { return *types_; }
+  AssetStore& assets() noexcept { return assets_; }
+  Logger& log() noexcept { return *log_; }
+  void setLogger(std::shared_ptr<Logger> logger);
+  // The capture sink when the world logs to one (tests), else null.
+  LogCapture* logCapture() noexcept { return capture_; }
+  KeyValueStore& prefs() noexcept { return *prefs_; }
+  std::shared_ptr<KeyValueStore> prefsShared() noexcept { return prefs_; }
+  vr::FakeVrInput& vrInput() noexcept { return *vr_; }
+  platform::FakePlatform& platform() noexcept { return *platform_; }
+  FakeClock& clock() noexcept { return *clock_; }
+  void setClock(std::shared_ptr<LocalClock> clock);
+  LocalClock& localClock() noexcept { return *localClock_; }
+  ScriptedRandom& random() noexcept { return *random_; }
+  const std::filesystem::path& dataRoot() const noexcept { return dataRoot_; }
+
+  // A service by type, created on first use; it steps in its phases in creation order.
+  template <class S>
+  S& service() {
+    auto key = std::type_index(typeid(S));
+    auto it = services_.find(key);
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    services_.emplace(key, std::move(owned));
+    serviceOrder_.push_back(&ref);
+    return ref;
+  }
+  template <class S>
+  S* findService() const noexcept {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  // Incremented whenever any transform changes (services re-sync lazily).
+  std::uint64_t transformEpoch() const noexcept { return transformEpoch_; }
+  void touchTransforms() noexcept { ++transformEpoch_; }
+
+  void logInfo(std::string_view text);
+  void logError(std::string_view text);
+
+private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+  friend class SceneBuilder;
+  friend class SceneLoader;
+
+  struct SceneRecord {
+    int id;
+    std::string name;
+  };
+  struct SceneEntry {
+    SceneDefinition code;
+    std::filesystem::path file;
+    int loadFrames = -1;
+  };
+  struct PendingOp {
+    std::shared_ptr<AsyncOperation> op;
+    std::string scene;
+    bool unload;
+    int framesLeft;
+  };
+
+  SceneObject& newObject(std::string name, SceneObject* parent, int sceneId, bool templ);
+  void refresh(Component& c);
+  void refreshTree(SceneObject& root);
+  void componentAttached(Component& c);
+  void destroyBatch(std::vector<SceneObject*> roots);
+  void destroyScene(int sceneId);
+  void buildScene(const std::string& name);
+  void runSceneOps();
+  void updatePass(bool late);
+  void runServices(Phase phase);
+  void freeDestroyed();
+  SceneObject& cloneTree(const SceneObject& from, SceneObject* parent, int sceneId, RefRemap& remap,
+                         std::vector<std::pair<Component*, const Component*>>& pairs);
+  int sceneForNewRoot() const noexcept;
+  bool deferCallbacks() const noexcept { return buildDepth_ > 0; }
+
+  WorldConfig config_;
+  std::filesystem::path dataRoot_;
+  TypeRegistry* types_;
+  World* previousCurrent_;
+  Time time_;
+  RoutineScheduler routines_;
+  AssetStore assets_;
+  std::shared_ptr<Logger> log_;
+  LogCapture* capture_ = nullptr;
+  std::shared_ptr<KeyValueStore> prefs_;
+  std::unique_ptr<vr::FakeVrInput> vr_;
+  std::unique_ptr<platform::FakePlatform> platform_;
+  std::shared_ptr<FakeClock> clock_;
+  std::shared_ptr<LocalClock> localClock_;
+  std::unique_ptr<ScriptedRandom> random_;
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<WorldService*> serviceOrder_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::vector<Component*> allComponents_;              // creation order
+  std::vector<Component*> running_;                    // active and enabled, creation order
+  std::vector<Component*> passBuffer_;
+  bool runningDirty_ = false;
+  std::vector<SceneRecord> scenes_;  // loaded scenes (index 0: the kept tree)
+  int nextSceneId_ = 2;
+  std::string activeScene_;
+  int activeSceneId_ = 0;
+  std::map<std::string, SceneEntry, std::less<>> catalog_;
+  std::map<std::string, SceneObject*, std::less<>> templates_;
+  std::vector<PendingOp> pendingOps_;
+  std::vector<std::function<void(const std::string&)>> sceneHooks_;
+  std::shared_ptr<const Json> activeSettings_;
+  std::string layerNames_[32];
+  std::vector<Component*> pendingRefresh_;
+  int buildDepth_ = 0;
+  std::uint64_t nextSequence_ = 1;
+  std::uint64_t transformEpoch_ = 1;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  bool hasDead_ = false;
+  Phase phase_ = Phase::EndOfFrame;
+};
+
+// Builds objects whose callbacks run after the definition returns.
+class SceneBuilder {
+public:
+  explicit SceneBuilder(World& world) : world_(world) {}
+  World& world() noexcept { return world_; }
+  SceneObject& object(std::string name, SceneObject* parent = nullptr, bool active = true);
+  SceneObject& instantiate(const SceneObject& templ, SceneObject* parent = nullptr);
+
+private:
+  World& world_;
+};
+
+}  // namespace engine

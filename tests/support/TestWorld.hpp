@@ -1,0 +1,23 @@
+#pragma once
+// Shared helpers for tests: a world with the game's types registered and a captured log.
+#include <string>
+#include <string_view>
+
+#include "engine/Log.hpp"
+#include "engine/World.hpp"
+
+namespace testing_support {
+
+// Registers engine and game types into the global registry once per process.
+void registerAllTypes();
+
+constexpr float kFrame = 1.0f / 64.0f;
+
+// True when some captured line contains `fragment`.
+bool logHas(engine::World& world, std::string_view fragment);
+// Number of captured lines containing `fragment`.
+std::size_t logCount(engine::World& world, std::string_view fragment);
+// Every captured line, one per row (for failure messages).
+std::string logDump(engine::World& world);
+
+}  // namespace testing_support
