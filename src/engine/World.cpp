@@ -33,6 +33,7 @@ World::World(WorldConfig config)
   log_ = config_.log ? config_.log : std::make_shared<LogCapture>();
   capture_ = dynamic_cast<LogCapture*>(log_.get());
   if (capture_) capture_->setFrameSource([this] { return time_.frameCount(); });
+  previousSink_ = Log::setSink(log_.get());
   prefs_ = config_.prefs ? config_.prefs : std::make_shared<InMemoryKeyValueStore>();
   vr_ = std::make_unique<vr::FakeVrInput>();
   platform_ = std::make_unique<platform::FakePlatform>();
@@ -72,11 +73,15 @@ World::~World() {
   shutdown();
   services_.clear();
   serviceOrder_.clear();
+  if (capture_) capture_->setFrameSource({});
+  Log::setSink(previousSink_);
   g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
 }
 
 void World::setLogger(std::shared_ptr<Logger> logger) {
+  if (capture_) capture_->setFrameSource({});
   log_ = std::move(logger);
+  Log::setSink(log_.get());
   capture_ = dynamic_cast<LogCapture*>(log_.get());
   if (capture_) capture_->setFrameSource([this] { return time_.frameCount(); });
 }

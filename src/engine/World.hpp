@@ -327,6 +327,7 @@ private:
   AssetStore assets_;
   std::shared_ptr<Logger> log_;
   LogCapture* capture_ = nullptr;
+  Logger* previousSink_ = nullptr;
   std::shared_ptr<KeyValueStore> prefs_;
   std::unique_ptr<vr::FakeVrInput> vr_;
   std::unique_ptr<platform::FakePlatform> platform_;

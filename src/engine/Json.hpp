@@ -1,0 +1,35 @@
+#pragma once
+// Thin layer over nlohmann::ordered_json (field order kept). Include from .cpp files only.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+// No white space, keys in insertion order; invalid UTF-8 in texts becomes U+FFFD instead of throwing.
+std::string writeCompact(const Json& value);
+// nullopt if the text is not one JSON value; `error` (if given) gets the parser's message.
+std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
+
+// Field readers for stored records: absent, of another type or (for ints) out of the
+// 32-bit range -> nullopt / null. `object` need not be an object.
+std::optional<std::int32_t> jsonGetInt(const Json& object, std::string_view key) noexcept;
+std::optional<bool> jsonGetBool(const Json& object, std::string_view key) noexcept;
+std::optional<float> jsonGetFloat(const Json& object, std::string_view key) noexcept;  // any number in float range
+const std::string* jsonGetString(const Json& object, std::string_view key) noexcept;
+const Json* jsonGetObject(const Json& object, std::string_view key) noexcept;
+const Json* jsonGetArray(const Json& object, std::string_view key) noexcept;
+const Json* jsonFind(const Json& object, std::string_view key) noexcept;  // any type
+
+// Paths for error messages: jsonPathJoin(jsonPathJoin(jsonPathJoin("objects", 3), "components"), 1)
+// -> "objects[3].components[1]". Keys that are not plain names are quoted: a["my key"].
+std::string jsonPathJoin(std::string_view base, std::string_view key);
+std::string jsonPathJoin(std::string_view base, std::size_t index);
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Key-value preferences. A key holds one typed value; reading it as another type gives that
+// type's default. Every set is stored when it returns; there is no flush.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Logger;
+
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+class KeyValueStore {
+public:
+  virtual ~KeyValueStore() = default;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual std::string getString(std::string_view key) const = 0;  // "" if missing or of another type
+  virtual std::int32_t getInt(std::string_view key) const = 0;     // 0 likewise
+  virtual float getFloat(std::string_view key) const = 0;          // 0.0 likewise
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  virtual void setInt(std::string_view key, std::int32_t value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void deleteKey(std::string_view key) = 0;
+  virtual void deleteAll() = 0;
+};
+
+// Kept in memory; share one between two worlds to simulate a restart.
+class InMemoryKeyValueStore final : public KeyValueStore {
+public:
+  bool hasKey(std::string_view key) const override;
+  std::string getString(std::string_view key) const override;
+  std::int32_t getInt(std::string_view key) const override;
+  float getFloat(std::string_view key) const override;
+  void setString(std::string_view key, std::string_view value) override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  void setFloat(std::string_view key, float value) override;
+  void deleteKey(std::string_view key) override;
+  void deleteAll() override;
+
+  const std::map<std::string, PrefValue, std::less<>>& entries() const noexcept { return entries_; }
+  // Sets and deletes so far ("a second start writes nothing").
+  std::size_t writeCount() const noexcept { return writes_; }
+
+private:
+  template <class T>
+  void put(std::string_view key, T value);
+  std::map<std::string, PrefValue, std::less<>> entries_;
+  std::size_t writes_ = 0;
+};
+
+// An SQLite file with one table. Keys and values are bound parameters. Each set is one
+// statement in its own transaction with full sync, so it survives a crash once it returns.
+// A file that is not a readable store is renamed to "<file>.corrupt-<n>" (with an error line
+// naming it) and a fresh store starts. If the file cannot be used at all, the store keeps
+// its values in memory and says so in an error line.
+class SqliteKeyValueStore final : public KeyValueStore {
+public:
+  // `log` may be null (errors then go to the engine log); it must outlive the store.
+  explicit SqliteKeyValueStore(std::filesystem::path file, Logger* log = nullptr);
+  ~SqliteKeyValueStore() override;
+  SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+  SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+  bool hasKey(std::string_view key) const override;
+  std::string getString(std::string_view key) const override;
+  std::int32_t getInt(std::string_view key) const override;
+  float getFloat(std::string_view key) const override;
+  void setString(std::string_view key, std::string_view value) override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  void setFloat(std::string_view key, float value) override;
+  void deleteKey(std::string_view key) override;
+  void deleteAll() override;
+
+  const std::filesystem::path& file() const noexcept { return file_; }
+  bool isPersistent() const noexcept;  // false when it fell back to memory
+  // Where a corrupt file was moved by the constructor; empty if none was.
+  const std::filesystem::path& movedAside() const noexcept { return movedAside_; }
+
+private:
+  struct Db;
+  void error(std::string_view text) const;
+  std::filesystem::path file_;
+  std::filesystem::path movedAside_;
+  Logger* log_;
+  std::unique_ptr<Db> db_;
+};
+
+// $XDG_DATA_HOME/veldrun/prefs.sqlite, else $HOME/.local/share/veldrun/prefs.sqlite.
+std::filesystem::path defaultPrefsPath();
+
+}  // namespace engine
