@@ -275,11 +275,26 @@ SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const s
       ctx.error(path + ".instance", "unknown template \"" + name + "\"");
       return nullptr;
     }
-    if (templ) {
+    if (templ && !checkOnly_) {
       ctx.error(path + ".instance", "templates cannot contain template instances");
       return nullptr;
     }
-    o = &world_.instantiate(*t, parent, false);
+    if (checkOnly_) {
+      // Validate the overrides against a dormant stand-in that carries the template's components.
+      o = parent ? &world_.createObject(t->name(), parent) : &world_.newObject(t->name(), nullptr, -1, true);
+      for (std::size_t i = 0; i < t->componentCount(); ++i) {
+        const TypeInfo* ct = t->componentAt(i).type();
+        if (ct && ct->canClone()) {
+          auto copy = ct->clone(t->componentAt(i));
+          if (auto* comp = dynamic_cast<Component*>(copy.get())) {
+            copy.release();
+            o->addComponent(std::unique_ptr<Component>(comp), ct);
+          }
+        }
+      }
+    } else {
+      o = &world_.instantiate(*t, parent, false);
+    }
   } else {
     std::string name = "Object";
     if (spec.contains("name")) {
@@ -400,7 +415,7 @@ int SceneLoader::loadSceneJson(const Json& document, const std::string& fileLabe
         if (it.key() != "objects" && it.key() != "settings" && it.key() != "comment")
           ctx.error(it.key(), "unknown key of a scene file");
       if (document.contains("settings")) world_.setActiveSceneSettings(std::make_shared<Json>(document["settings"]));
-      if (document.contains("objects")) loadObjectsJson(document["objects"], ctx, "objects", nullptr, false);
+      if (document.contains("objects")) loadObjectsJson(document["objects"], ctx, "objects", nullptr, checkOnly_);
     }
     ctx.runFixups();
   } catch (const std::exception& e) {

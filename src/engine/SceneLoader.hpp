@@ -45,6 +45,8 @@ private:
 class SceneLoader {
 public:
   explicit SceneLoader(World& world) : world_(world) {}
+  // Check mode (data validation): every object is built dormant, so no component code runs.
+  void setCheckOnly(bool value) noexcept { checkOnly_ = value; }
   // Objects of a scene file go into the scene being built. Returns the number of errors.
   int loadSceneFile(const std::filesystem::path& file, const std::string& sceneName);
   int loadSceneJson(const Json& document, const std::string& fileLabel);
@@ -62,6 +64,7 @@ private:
   SceneObject* loadObject(const Json& spec, LoadContext& context, const std::string& path, SceneObject* parent,
                           bool templ);
   World& world_;
+  bool checkOnly_ = false;
 };
 
 // Reads a whole JSON file; reports a missing or malformed file through the context.

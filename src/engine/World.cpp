@@ -8,6 +8,7 @@
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Prefs.hpp"
+#include "engine/PresentationTypes.hpp"
 #include "engine/Random.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/VrInput.hpp"
@@ -16,6 +17,15 @@ namespace engine {
 
 namespace {
 thread_local World* g_current = nullptr;
+
+// The capture sink of a logger: itself, or the first capture of a fanout.
+LogCapture* findCapture(Logger* logger) {
+  if (auto* c = dynamic_cast<LogCapture*>(logger)) return c;
+  if (auto* f = dynamic_cast<LogFanout*>(logger))
+    for (const auto& sink : f->sinks())
+      if (auto* c = findCapture(sink.get())) return c;
+  return nullptr;
+}
 const std::string kEmpty;
 constexpr int kKeptScene = 1;
 constexpr int kTemplateScene = -1;
@@ -31,7 +41,7 @@ World::World(WorldConfig config)
       routines_(*this) {
   g_current = this;
   log_ = config_.log ? config_.log : std::make_shared<LogCapture>();
-  capture_ = dynamic_cast<LogCapture*>(log_.get());
+  capture_ = findCapture(log_.get());
   if (capture_) capture_->setFrameSource([this] { return time_.frameCount(); });
   previousSink_ = Log::setSink(log_.get());
   prefs_ = config_.prefs ? config_.prefs : std::make_shared<InMemoryKeyValueStore>();
@@ -42,6 +52,7 @@ World::World(WorldConfig config)
   random_ = std::make_unique<ScriptedRandom>(config_.randomSeed);
   scenes_.push_back({kKeptScene, "DontDestroyOnLoad"});
   defineLayer(0, "Default");
+  installPresentationAssets(*this);  // named clips, sprites, materials and controllers from data
   if (!dataRoot_.empty()) {
     LoadContext ctx(*this, (dataRoot_ / "project.json").string());
     Json project;
@@ -82,7 +93,7 @@ void World::setLogger(std::shared_ptr<Logger> logger) {
   if (capture_) capture_->setFrameSource({});
   log_ = std::move(logger);
   Log::setSink(log_.get());
-  capture_ = dynamic_cast<LogCapture*>(log_.get());
+  capture_ = findCapture(log_.get());
   if (capture_) capture_->setFrameSource([this] { return time_.frameCount(); });
 }
 

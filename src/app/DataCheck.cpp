@@ -1,0 +1,72 @@
+#include "app/DataCheck.hpp"
+
+#include <algorithm>
+
+#include "engine/Json.hpp"
+#include "engine/Log.hpp"
+#include "engine/SceneLoader.hpp"
+#include "engine/World.hpp"
+
+namespace app {
+
+namespace {
+std::vector<DataChecker>& checkers() {
+  static std::vector<DataChecker> list;
+  return list;
+}
+
+std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+}  // namespace
+
+void addDataChecker(DataChecker checker) { checkers().push_back(std::move(checker)); }
+
+DataCheckResult checkData(const std::filesystem::path& dataRoot) {
+  DataCheckResult result;
+  auto capture = std::make_shared<engine::LogCapture>();
+  engine::WorldConfig config;
+  config.dataRoot = dataRoot;
+  config.log = capture;
+  engine::World world(config);
+  auto collect = [&] {
+    for (const auto& line : capture->lines())
+      if (line.level == engine::LogLevel::Error) result.problems.push_back(line.text);
+    capture->clear();
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dataRoot, ec)) {
+    result.problems.push_back(dataRoot.string() + ": (root): not a data folder");
+    return result;
+  }
+  ++result.filesChecked;  // project.json, read by the world
+  for (const auto& file : jsonFiles(dataRoot / "templates")) {
+    ++result.filesChecked;
+    world.findTemplate(file.stem().string());
+  }
+  collect();
+  for (const auto& file : jsonFiles(dataRoot / "scenes")) {
+    ++result.filesChecked;
+    engine::SceneLoader loader(world);
+    loader.setCheckOnly(true);
+    engine::LoadContext ctx(world, file.string());
+    engine::Json doc;
+    if (engine::readJsonFile(file, doc, ctx)) loader.loadSceneJson(doc, file.string());
+  }
+  collect();
+  for (const auto& check : checkers()) {
+    check(world, dataRoot, result.problems, result.filesChecked);
+    collect();
+  }
+  world.shutdown();
+  collect();
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// Loads every piece of authored data without running the game and lists the problems.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct DataCheckResult {
+  std::vector<std::string> problems;  // "file: path: message"
+  int filesChecked = 0;
+};
+
+// Extra checks a subsystem contributes (task lists, objective lists, catalogues...).
+using DataChecker = std::function<void(engine::World& world, const std::filesystem::path& dataRoot,
+                                       std::vector<std::string>& problems, int& filesChecked)>;
+void addDataChecker(DataChecker checker);
+
+DataCheckResult checkData(const std::filesystem::path& dataRoot);
+
+}  // namespace app
