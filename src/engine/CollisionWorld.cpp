@@ -1,0 +1,745 @@
+#include "engine/CollisionWorld.hpp"
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinDimension = 1e-4f;
+constexpr float kDefaultMargin = 0.04f;
+// Normals with |y| above this count as floor (below) or ceiling (above) for a character.
+constexpr float kFloorNormalY = 0.5f;
+
+bool finite(Vec3 v) noexcept { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) noexcept {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+btVector3 toBt(Vec3 v) noexcept { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) noexcept { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(Quat q) noexcept {
+  btQuaternion r(q.x, q.y, q.z, q.w);
+  const btScalar len2 = r.length2();
+  if (!(len2 > 1e-12f)) return btQuaternion::getIdentity();
+  return r / std::sqrt(len2);
+}
+Vec3 absScale(Vec3 s) noexcept { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+float clampDim(float v) noexcept { return std::isfinite(v) && v > kMinDimension ? v : kMinDimension; }
+int wrapLayer(int layer) noexcept { return ((layer % 32) + 32) % 32; }
+
+// Bullet shape for a local shape stretched by the body's scale.
+std::unique_ptr<btConvexShape> makeShape(const CollisionShape& shape, Vec3 scale) {
+  const Vec3 s = absScale(scale);
+  switch (shape.kind) {
+    case ShapeKind::Sphere: {
+      const float r = clampDim(std::fabs(shape.radius) * std::max({s.x, s.y, s.z}));
+      return std::make_unique<btSphereShape>(r);
+    }
+    case ShapeKind::Capsule: {
+      const float r = clampDim(std::fabs(shape.radius) * std::max(s.x, s.z));
+      const float total = std::fabs(shape.height) * s.y;
+      const float cylinder = std::isfinite(total) ? std::max(0.0f, total - 2.0f * r) : 0.0f;
+      return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    case ShapeKind::Box:
+    default: {
+      const btVector3 half(clampDim(std::fabs(shape.halfExtents.x) * s.x),
+                           clampDim(std::fabs(shape.halfExtents.y) * s.y),
+                           clampDim(std::fabs(shape.halfExtents.z) * s.z));
+      // The box's margin lies inside its extents; thin boxes need a thinner one.
+      auto box = std::make_unique<btBoxShape>(half);
+      const float margin = std::min(kDefaultMargin, 0.5f * half[half.minAxis()]);
+      box->setMargin(margin);
+      box->setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
+      return box;
+    }
+  }
+}
+
+struct Body {
+  btCollisionObject object;
+  std::unique_ptr<btConvexShape> shape;
+  BodyDesc desc;
+  BodyId id;
+  bool inWorld = false;
+  btBroadphaseProxy* pairProxy = nullptr;  // in the trigger-pair phase: enabled triggers and movers
+};
+
+struct RayCandidate {
+  btScalar entry;  // fraction at which the ray enters the body's box
+  const Body* body;
+};
+
+struct LayerMatrix {
+  std::array<std::uint32_t, 32> mask;
+  LayerMatrix() { mask.fill(0xffffffffu); }
+  bool collides(int a, int b) const noexcept { return (mask[a & 31] >> (b & 31)) & 1u; }
+};
+
+const Body* bodyOf(const btCollisionObject* object) noexcept {
+  return static_cast<const Body*>(object->getUserPointer());
+}
+const Body* bodyOf(const btBroadphaseProxy* proxy) noexcept {
+  return bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+}  // namespace
+
+struct CollisionWorld::Impl {
+  // Only pairs that can be reported get into the pair phase's cache.
+  struct PairFilter final : btOverlapFilterCallback {
+    const LayerMatrix* layers = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const Body* a = bodyOf(p0);
+      const Body* b = bodyOf(p1);
+      return (a->desc.trigger || b->desc.trigger) && (a->desc.movable || b->desc.movable) &&
+             layers->collides(a->desc.layer, b->desc.layer);
+    }
+  };
+  // The query broadphase never pairs anything: its pairs would be mostly static level geometry.
+  struct NoPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
+  };
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  // Trigger pairs come from a second, small broadphase of triggers and movable bodies, so static
+  // geometry (the bulk of a level) costs nothing per frame. Moving triggers against static solids
+  // are looked up in the query broadphase.
+  btDbvtBroadphase pairPhase;
+  PairFilter pairFilter;
+  NoPairs noPairs;
+  std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
+  std::size_t live = 0;
+  std::vector<Body*> movingTriggers;
+  bool movingTriggersDirty = false;
+  std::vector<RayCandidate> rayCandidates;  // scratch, kept to avoid allocating per ray
+  LayerMatrix layers;
+  float skin = 0.01f;
+
+  Impl() {
+    pairFilter.layers = &layers;
+    pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
+    broadphase.m_deferedcollide = true;  // no pair search when a body moves
+    pairPhase.m_deferedcollide = true;   // one pass per step instead of one per moved body
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  ~Impl() {
+    for (auto& b : bodies) {
+      if (!b) continue;
+      dropPairProxy(*b);
+      if (b->inWorld) world.removeCollisionObject(&b->object);
+    }
+  }
+
+  Body* find(BodyId id) const noexcept {
+    return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
+  }
+
+  void placeObject(Body& b) {
+    const BodyPose& p = b.desc.pose;
+    const btQuaternion rot = toBt(p.rotation);
+    const Vec3 c = scale(b.desc.shape.center, p.scale);
+    btTransform t(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
+    b.object.setWorldTransform(t);
+    updateAabb(b);
+  }
+
+  void updateAabb(Body& b) {
+    if (!b.inWorld) return;
+    world.updateSingleAabb(&b.object);
+    if (b.pairProxy) {
+      const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
+      pairPhase.setAabb(b.pairProxy, q->m_aabbMin, q->m_aabbMax, &dispatcher);
+    }
+  }
+
+  void dropPairProxy(Body& b) {
+    if (!b.pairProxy) return;
+    pairPhase.destroyProxy(b.pairProxy, &dispatcher);
+    b.pairProxy = nullptr;
+    movingTriggersDirty = true;  // flags may have changed already
+  }
+
+  // Pair filtering depends on flags and layers, so any change of them re-creates the proxy.
+  void syncPairProxy(Body& b) {
+    dropPairProxy(b);
+    if (!b.inWorld || !(b.desc.trigger || b.desc.movable)) return;
+    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
+    b.pairProxy = pairPhase.createProxy(q->m_aabbMin, q->m_aabbMax, b.shape->getShapeType(), &b.object,
+                                        btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                        &dispatcher);
+    if (b.desc.trigger && b.desc.movable) movingTriggersDirty = true;
+  }
+
+  void setInWorld(Body& b, bool in) {
+    if (in == b.inWorld) return;
+    if (in) {
+      world.addCollisionObject(&b.object);
+      b.inWorld = true;
+      syncPairProxy(b);
+    } else {
+      dropPairProxy(b);
+      world.removeCollisionObject(&b.object);
+      b.inWorld = false;
+    }
+  }
+
+  const std::vector<Body*>& currentMovingTriggers() {
+    if (movingTriggersDirty) {
+      movingTriggers.clear();
+      for (auto& b : bodies)
+        if (b && b->pairProxy && b->desc.trigger && b->desc.movable) movingTriggers.push_back(b.get());
+      movingTriggersDirty = false;
+    }
+    return movingTriggers;
+  }
+
+  // Pose position of a body whose collision object sits at `center`.
+  Vec3 poseFromCenter(const Body& b, const btVector3& center) const {
+    const BodyPose& p = b.desc.pose;
+    const Vec3 c = scale(b.desc.shape.center, p.scale);
+    return fromBt(center - quatRotate(toBt(p.rotation), toBt(c)));
+  }
+
+  // The farthest a ray from `origin` can travel and still meet a body.
+  float reachLimit(const btVector3& origin) const {
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    btVector3 far;
+    for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(origin[i] - lo[i]), std::fabs(origin[i] - hi[i]));
+    return far.length() + 1.0f;
+  }
+};
+
+namespace {
+
+// Whether `point` lies inside or on the body's shape: a ray starting there never reports it
+// (sight and blast rays start inside their own body's volumes).
+bool containsPoint(const Body& b, const btVector3& point) {
+  constexpr btScalar kSlack = 1e-4f;
+  const btVector3 p = b.object.getWorldTransform().invXform(point);
+  const btCollisionShape* shape = b.shape.get();
+  switch (b.desc.shape.kind) {
+    case ShapeKind::Sphere: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + kSlack;
+      return p.length2() <= r * r;
+    }
+    case ShapeKind::Capsule: {
+      const auto* c = static_cast<const btCapsuleShape*>(shape);
+      const btScalar half = c->getHalfHeight();
+      const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
+      const btScalar r = c->getRadius() + kSlack;
+      return (p - axis).length2() <= r * r;
+    }
+    case ShapeKind::Box:
+    default: {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
+             std::fabs(p.z()) <= h.z() + kSlack;
+    }
+  }
+}
+
+// Gathers the bodies whose boxes the ray crosses, with their entry fractions, so that the exact
+// tests can run nearest first and stop early.
+struct RayCandidates final : btCollisionWorld::RayResultCallback {
+  std::uint32_t mask = 0;
+  bool triggers = false;
+  btVector3 from{0, 0, 0};
+  btVector3 delta{0, 0, 0};
+  std::vector<RayCandidate>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Body* b = bodyOf(proxy);
+    if (!((mask >> b->desc.layer) & 1u) || (!triggers && b->desc.trigger) || containsPoint(*b, from)) return false;
+    btScalar entry = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(delta[i]) < 1e-12f) continue;
+      const btScalar t0 = (proxy->m_aabbMin[i] - from[i]) / delta[i];
+      const btScalar t1 = (proxy->m_aabbMax[i] - from[i]) / delta[i];
+      entry = std::max(entry, std::min(t0, t1));
+    }
+    out->push_back({entry, b});
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
+};
+
+// First entry of a ray (origin outside) into a sphere at `c`: distance along the unit direction.
+bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar& t) {
+  const btVector3 m = o - c;
+  const btScalar b = m.dot(d);
+  const btScalar q = m.dot(m) - r * r;
+  const btScalar disc = b * b - q;
+  if (disc < 0) return false;
+  const btScalar hit = -b - std::sqrt(disc);
+  if (hit < 0) return false;
+  t = hit;
+  return true;
+}
+
+// Exact first entry of a ray into a body's shape, in its local frame (rotation only: scale is
+// in the shape's dimensions, so distances stay world distances). The origin lies outside.
+bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
+              btVector3& worldNormal) {
+  const btTransform& xf = b.object.getWorldTransform();
+  const btVector3 o = xf.invXform(worldOrigin);
+  const btVector3 d = xf.getBasis().transpose() * worldDir;
+  btVector3 n;
+  switch (b.desc.shape.kind) {
+    case ShapeKind::Sphere: {
+      const btScalar r = static_cast<const btSphereShape*>(b.shape.get())->getRadius();
+      if (!raySphere(o, d, btVector3(0, 0, 0), r, t)) return false;
+      n = (o + d * t) / r;
+      break;
+    }
+    case ShapeKind::Capsule: {
+      // Union of a cylinder and two end spheres: the first entry is the earliest of theirs.
+      const auto* c = static_cast<const btCapsuleShape*>(b.shape.get());
+      const btScalar r = c->getRadius(), half = c->getHalfHeight();
+      bool found = false;
+      const btScalar a = d.x() * d.x() + d.z() * d.z();
+      if (a > 1e-12f) {
+        const btScalar bb = o.x() * d.x() + o.z() * d.z();
+        const btScalar cc = o.x() * o.x() + o.z() * o.z() - r * r;
+        const btScalar disc = bb * bb - a * cc;
+        if (disc >= 0) {
+          const btScalar hit = (-bb - std::sqrt(disc)) / a;
+          const btScalar y = o.y() + d.y() * hit;
+          if (hit >= 0 && std::fabs(y) <= half) {
+            t = hit;
+            n = btVector3(o.x() + d.x() * hit, 0, o.z() + d.z() * hit) / r;
+            found = true;
+          }
+        }
+      }
+      for (const btScalar cy : {-half, half}) {
+        btScalar hit;
+        const btVector3 centre(0, cy, 0);
+        if (raySphere(o, d, centre, r, hit) && (!found || hit < t)) {
+          t = hit;
+          n = (o + d * hit - centre) / r;
+          found = true;
+        }
+      }
+      if (!found) return false;
+      break;
+    }
+    case ShapeKind::Box:
+    default: {
+      const btVector3 h = static_cast<const btBoxShape*>(b.shape.get())->getHalfExtentsWithMargin();
+      btScalar enter = 0, leave = std::numeric_limits<btScalar>::infinity();
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+          if (std::fabs(o[i]) > h[i]) return false;
+          continue;
+        }
+        btScalar t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+          enter = t0;
+          axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+      }
+      if (axis < 0) return false;  // origin inside
+      t = enter;
+      n = btVector3(0, 0, 0);
+      n[axis] = d[axis] > 0 ? -1 : 1;
+      break;
+    }
+  }
+  worldNormal = xf.getBasis() * n;
+  return true;
+}
+
+// Nearest blocking hit of a swept shape.
+struct NearestSweep final : btCollisionWorld::ConvexResultCallback {
+  const LayerMatrix* layers = nullptr;
+  const Body* self = nullptr;
+  btVector3 direction{0, 0, 0};
+  const Body* best = nullptr;
+  btScalar bestFraction = 1;
+  btVector3 normal{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Body* b = bodyOf(proxy);
+    return b != self && !b->desc.trigger && layers->collides(self->desc.layer, b->desc.layer);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const Body* b = bodyOf(r.m_hitCollisionObject);
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : b->object.getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() < 1e-12f) return m_closestHitFraction;
+    n.normalize();
+    // Surfaces the motion leaves or grazes do not block it.
+    if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
+    if (!best || r.m_hitFraction < bestFraction || (r.m_hitFraction == bestFraction && b->id < best->id)) {
+      best = b;
+      bestFraction = r.m_hitFraction;
+      normal = n;
+    }
+    m_closestHitFraction = std::nextafter(bestFraction, btScalar(2));
+    return m_closestHitFraction;
+  }
+};
+
+// Whether two bodies' shapes overlap. GJK on the shapes' cores (a sphere's centre, a capsule's
+// segment, a box less its margin) with the margins added back: no penetration depth is needed.
+bool overlaps(const Body& a, const Body& b) {
+  const btTransform& ta = a.object.getWorldTransform();
+  const btTransform& tb = b.object.getWorldTransform();
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(a.shape.get(), ta, b.shape.get(), tb, guess, r))
+    return r.status == btGjkEpaSolver2::sResults::Penetrating;
+  return r.distance < a.shape->getMargin() + b.shape->getMargin();
+}
+
+// Deepest contact (closer than the threshold) between the character and blocking bodies.
+struct DeepestContact final : btCollisionWorld::ContactResultCallback {
+  const LayerMatrix* layers = nullptr;
+  const Body* self = nullptr;
+  bool found = false;
+  btScalar distance = 0;
+  btVector3 pushDirection{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Body* b = bodyOf(proxy);
+    return b != self && !b->desc.trigger && layers->collides(self->desc.layer, b->desc.layer);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const btScalar d = cp.getDistance();
+    if (found && d >= distance) return 0;
+    // The normal on B points from B towards A.
+    btVector3 n = a->getCollisionObject() == &self->object ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    if (n.length2() < 1e-12f) return 0;
+    found = true;
+    distance = d;
+    pushDirection = n.normalized();
+    return 0;
+  }
+};
+
+// Static solid bodies whose boxes meet a moving trigger's box.
+struct StaticSolidsNear final : btBroadphaseAabbCallback {
+  const LayerMatrix* layers = nullptr;
+  const Body* trigger = nullptr;
+  std::vector<TriggerPair>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Body* b = bodyOf(proxy);
+    if (b == trigger || b->desc.movable || b->desc.trigger || !layers->collides(trigger->desc.layer, b->desc.layer))
+      return true;
+    if (overlaps(*trigger, *b)) out->push_back({trigger->id, b->id});
+    return true;
+  }
+};
+
+std::uint8_t classify(const btVector3& normal) noexcept {
+  if (normal.y() > kFloorNormalY) return kCollidedBelow;
+  if (normal.y() < -kFloorNormalY) return kCollidedAbove;
+  return kCollidedSides;
+}
+
+}  // namespace
+
+CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
+CollisionWorld::~CollisionWorld() = default;
+
+BodyId CollisionWorld::add(const BodyDesc& desc) {
+  auto b = std::make_unique<Body>();
+  b->id = BodyId{static_cast<std::uint32_t>(impl_->bodies.size())};
+  b->desc = desc;
+  b->desc.layer = wrapLayer(desc.layer);
+  if (!finite(b->desc.pose.position) || !finite(b->desc.pose.rotation) || !finite(b->desc.pose.scale))
+    b->desc.pose = BodyPose{};
+  b->shape = makeShape(b->desc.shape, b->desc.pose.scale);
+  b->object.setCollisionShape(b->shape.get());
+  b->object.setUserPointer(b.get());
+  b->object.setUserIndex(static_cast<int>(b->id.value));
+  impl_->placeObject(*b);
+  impl_->setInWorld(*b, b->desc.enabled);
+  const BodyId id = b->id;
+  impl_->bodies.push_back(std::move(b));
+  ++impl_->live;
+  return id;
+}
+
+void CollisionWorld::remove(BodyId id) {
+  Body* b = impl_->find(id);
+  if (!b) return;
+  impl_->setInWorld(*b, false);
+  impl_->movingTriggersDirty = true;
+  impl_->bodies[id.value].reset();
+  --impl_->live;
+}
+
+bool CollisionWorld::contains(BodyId id) const noexcept { return impl_->find(id) != nullptr; }
+
+const BodyDesc* CollisionWorld::body(BodyId id) const noexcept {
+  const Body* b = impl_->find(id);
+  return b ? &b->desc : nullptr;
+}
+
+std::size_t CollisionWorld::bodyCount() const noexcept { return impl_->live; }
+
+bool CollisionWorld::setPose(BodyId id, const BodyPose& pose) {
+  Body* b = impl_->find(id);
+  if (!b || !finite(pose.position) || !finite(pose.rotation) || !finite(pose.scale)) return false;
+  const BodyPose& now = b->desc.pose;
+  if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return true;
+  const bool rescaled = !(absScale(pose.scale) == absScale(b->desc.pose.scale));
+  b->desc.pose = pose;
+  if (rescaled) {
+    auto shape = makeShape(b->desc.shape, pose.scale);
+    b->object.setCollisionShape(shape.get());
+    b->shape = std::move(shape);
+  }
+  impl_->placeObject(*b);
+  return true;
+}
+
+bool CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
+  Body* b = impl_->find(id);
+  if (!b) return false;
+  b->desc.shape = shape;
+  auto s = makeShape(shape, b->desc.pose.scale);
+  b->object.setCollisionShape(s.get());
+  b->shape = std::move(s);
+  impl_->placeObject(*b);
+  return true;
+}
+
+bool CollisionWorld::setEnabled(BodyId id, bool enabled) {
+  Body* b = impl_->find(id);
+  if (!b) return false;
+  b->desc.enabled = enabled;
+  impl_->setInWorld(*b, enabled);
+  return true;
+}
+
+bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
+  Body* b = impl_->find(id);
+  if (!b) return false;
+  if (b->desc.trigger != trigger) {
+    b->desc.trigger = trigger;
+    impl_->syncPairProxy(*b);
+  }
+  return true;
+}
+
+bool CollisionWorld::setLayer(BodyId id, int layer) {
+  Body* b = impl_->find(id);
+  if (!b) return false;
+  layer = wrapLayer(layer);
+  if (b->desc.layer != layer) {
+    b->desc.layer = layer;
+    impl_->syncPairProxy(*b);
+  }
+  return true;
+}
+
+bool CollisionWorld::setMovable(BodyId id, bool movable) {
+  Body* b = impl_->find(id);
+  if (!b) return false;
+  if (b->desc.movable != movable) {
+    b->desc.movable = movable;
+    impl_->syncPairProxy(*b);
+  }
+  return true;
+}
+
+bool CollisionWorld::setOwner(BodyId id, void* owner) {
+  Body* b = impl_->find(id);
+  if (!b) return false;
+  b->desc.owner = owner;
+  return true;
+}
+
+void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
+  const int a = wrapLayer(layerA), b = wrapLayer(layerB);
+  if (layersCollide(a, b) == collide) return;
+  if (collide) {
+    impl_->layers.mask[a] |= 1u << b;
+    impl_->layers.mask[b] |= 1u << a;
+  } else {
+    impl_->layers.mask[a] &= ~(1u << b);
+    impl_->layers.mask[b] &= ~(1u << a);
+  }
+  for (auto& body : impl_->bodies)
+    if (body) impl_->syncPairProxy(*body);
+}
+
+bool CollisionWorld::layersCollide(int layerA, int layerB) const noexcept {
+  return impl_->layers.collides(wrapLayer(layerA), wrapLayer(layerB));
+}
+
+std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                              bool includeTriggers) const {
+  if (!finite(ray.origin) || !finite(ray.direction) || !(maxDistance > 0) || layerMask == 0) return std::nullopt;
+  const float len = length(ray.direction);
+  if (!(len > kEpsilon) || !std::isfinite(len)) return std::nullopt;
+  const Vec3 dir = ray.direction / len;
+  const btVector3 from = toBt(ray.origin);
+  // Unlimited rays end just past the farthest body, which keeps the hit fraction precise.
+  const float reach = std::min(maxDistance, impl_->reachLimit(from));
+  const btVector3 to = toBt(ray.origin + dir * reach);
+
+  std::vector<RayCandidate>& candidates = impl_->rayCandidates;
+  candidates.clear();
+  RayCandidates gather;
+  gather.mask = layerMask;
+  gather.triggers = includeTriggers;
+  gather.from = from;
+  gather.delta = to - from;
+  gather.out = &candidates;
+  impl_->world.rayTest(from, to, gather);
+  std::sort(candidates.begin(), candidates.end(), [](const RayCandidate& a, const RayCandidate& b) {
+    return a.entry < b.entry || (a.entry == b.entry && a.body->id < b.body->id);
+  });
+
+  // Nearest first; stop once the next box starts beyond the best hit. Equal distances go to the
+  // lower id.
+  const btVector3 d = toBt(dir);
+  const Body* best = nullptr;
+  btScalar bestDistance = 0;
+  btVector3 bestNormal(0, 0, 0);
+  for (const RayCandidate& c : candidates) {
+    if (best && c.entry * reach > bestDistance) break;
+    btScalar t;
+    btVector3 n;
+    if (!rayShape(*c.body, from, d, t, n) || t > reach) continue;
+    if (!best || t < bestDistance || (t == bestDistance && c.body->id < best->id)) {
+      best = c.body;
+      bestDistance = t;
+      bestNormal = n;
+    }
+  }
+  if (!best) return std::nullopt;
+
+  RayHit hit;
+  hit.body = best->id;
+  hit.distance = bestDistance;
+  hit.point = ray.origin + dir * bestDistance;
+  hit.normal = bestNormal.length2() > 1e-12f ? fromBt(bestNormal.normalized()) : -dir;
+  hit.owner = best->desc.owner;
+  return hit;
+}
+
+void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
+  out.clear();
+  Impl& m = *impl_;
+  m.pairPhase.calculateOverlappingPairs(&m.dispatcher);
+  btBroadphasePairArray& pairs = m.pairPhase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+    // The cache drops pairs lazily; skip the ones whose boxes have parted.
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
+    const Body* a = bodyOf(p0);
+    const Body* b = bodyOf(p1);
+    if (!overlaps(*a, *b)) continue;
+    if (a->desc.trigger) out.push_back({a->id, b->id});
+    if (b->desc.trigger) out.push_back({b->id, a->id});
+  }
+  StaticSolidsNear near;
+  near.layers = &m.layers;
+  near.out = &out;
+  for (const Body* t : m.currentMovingTriggers()) {
+    near.trigger = t;
+    const btBroadphaseProxy* q = t->object.getBroadphaseHandle();
+    m.broadphase.aabbTest(q->m_aabbMin, q->m_aabbMax, near);
+  }
+  std::sort(out.begin(), out.end());
+}
+
+CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {
+  Body* self = impl_->find(id);
+  if (!self) return {};
+  CharacterMove result{self->desc.pose.position, 0};
+  if (!self->inWorld || !finite(displacement)) return result;
+
+  const float skin = impl_->skin;
+  btTransform xf = self->object.getWorldTransform();
+
+  // Push out of anything the shape starts in, back to the skin gap.
+  for (int i = 0; i < 4; ++i) {
+    DeepestContact contact;
+    contact.layers = &impl_->layers;
+    contact.self = self;
+    contact.m_closestDistanceThreshold = skin;
+    impl_->world.contactTest(&self->object, contact);
+    if (!contact.found || contact.distance >= 0.5f * skin) break;
+    xf.setOrigin(xf.getOrigin() + contact.pushDirection * (skin - contact.distance));
+    self->object.setWorldTransform(xf);
+    impl_->updateAabb(*self);
+    result.collisions |= classify(contact.pushDirection);
+  }
+
+  btVector3 remaining = toBt(displacement);
+  btVector3 lastNormal(0, 0, 0);
+  const int sweeps = std::max(0, maxSlides) + 1;
+  for (int i = 0; i < sweeps; ++i) {
+    const btScalar len = remaining.length();
+    if (len < 1e-6f) break;
+    const btVector3 dir = remaining / len;
+    btTransform target = xf;
+    target.setOrigin(xf.getOrigin() + remaining);
+
+    NearestSweep sweep;
+    sweep.layers = &impl_->layers;
+    sweep.self = self;
+    sweep.direction = dir;
+    impl_->world.convexSweepTest(self->shape.get(), xf, target, sweep);
+    if (!sweep.best) {
+      xf = target;
+      break;
+    }
+    const btVector3 n = sweep.normal;
+    const btScalar approach = -n.dot(dir);  // > 0
+    const btScalar hitDistance = sweep.bestFraction * len;
+    // Stop a skin width away from the surface, measured along its normal.
+    const btScalar advance = std::max(btScalar(0), hitDistance - skin / approach);
+    xf.setOrigin(xf.getOrigin() + dir * advance);
+    result.collisions |= classify(n);
+
+    btVector3 rest = remaining - dir * advance;
+    rest -= n * rest.dot(n);
+    if (rest.dot(lastNormal) < 0) {
+      // Wedged between two surfaces: keep to their crease.
+      const btVector3 crease = lastNormal.cross(n);
+      rest = crease.length2() > 1e-12f ? crease.normalized() * rest.dot(crease.normalized()) : btVector3(0, 0, 0);
+    }
+    lastNormal = n;
+    remaining = rest;
+  }
+
+  self->object.setWorldTransform(xf);
+  impl_->updateAabb(*self);
+  self->desc.pose.position = impl_->poseFromCenter(*self, xf.getOrigin());
+  result.position = self->desc.pose.position;
+  return result;
+}
+
+void CollisionWorld::setSkinWidth(float width) {
+  if (std::isfinite(width) && width > 0) impl_->skin = width;
+}
+
+float CollisionWorld::skinWidth() const noexcept { return impl_->skin; }
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "engine/NavMesh.hpp"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourStatus.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 256;
+
+bool finite(Vec3 v) noexcept { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* m) const noexcept { dtFreeNavMesh(m); }
+};
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* q) const noexcept { dtFreeNavMeshQuery(q); }
+};
+
+}  // namespace
+
+float pathLength(std::span<const Vec3> corners) noexcept {
+  float total = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) total += distance(corners[i - 1], corners[i]);
+  return total;
+}
+
+PathProgress advanceAlong(std::span<const Vec3> corners, std::size_t nextCorner, Vec3 position,
+                          float distanceToGo) noexcept {
+  PathProgress p{position, std::min(nextCorner, corners.size()), false};
+  float left = std::isfinite(distanceToGo) ? std::max(0.0f, distanceToGo) : 0.0f;
+  while (p.nextCorner < corners.size()) {
+    const Vec3 target = corners[p.nextCorner];
+    const float d = distance(p.position, target);
+    if (d <= left) {
+      p.position = target;
+      left -= d;
+      ++p.nextCorner;
+      continue;
+    }
+    if (left > 0) p.position = p.position + (target - p.position) * (left / d);
+    break;
+  }
+  p.arrived = p.nextCorner >= corners.size();
+  return p;
+}
+
+float remainingDistance(std::span<const Vec3> corners, std::size_t nextCorner, Vec3 position) noexcept {
+  if (nextCorner >= corners.size()) return 0;
+  float total = distance(position, corners[nextCorner]);
+  for (std::size_t i = nextCorner + 1; i < corners.size(); ++i) total += distance(corners[i - 1], corners[i]);
+  return total;
+}
+
+struct NavMesh::Impl {
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+  // Detour queries keep search state, so const queries share this scratch.
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+  dtQueryFilter filter;
+  float horizontal = 0.5f;
+  float vertical = 0.5f;
+  int polygons = 0;
+  float boundsMin[3] = {0, 0, 0};
+  float boundsMax[3] = {0, 0, 0};
+  std::array<dtPolyRef, kMaxPathPolys> path{};
+  std::array<float, kMaxCorners * 3> corners{};
+  std::array<dtPolyRef, kMaxCorners> cornerPolys{};
+
+  // The polygon under or nearest to `p`, if its surface lies within the point tolerance.
+  dtPolyRef locate(const float* p, float* onMesh) const {
+    const float extents[3] = {horizontal, vertical, horizontal};
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, onMesh)) || !ref) return 0;
+    const float dx = onMesh[0] - p[0], dz = onMesh[2] - p[2];
+    if (dx * dx + dz * dz > horizontal * horizontal || std::fabs(onMesh[1] - p[1]) > vertical) return 0;
+    return ref;
+  }
+
+  // The polygon nearest to `p` anywhere on the mesh.
+  dtPolyRef locateAnywhere(const float* p, float* onMesh) const {
+    float extents[3];
+    for (int i = 0; i < 3; ++i)
+      extents[i] = (boundsMax[i] - boundsMin[i]) + std::fabs(p[i] - 0.5f * (boundsMin[i] + boundsMax[i])) + 1.0f;
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, onMesh))) return 0;
+    return ref;
+  }
+};
+
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::adopt(dtNavMesh* mesh, int maxSearchNodes, float horizontalTolerance,
+                                        float verticalTolerance, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->mesh.reset(mesh);
+  if (!mesh) {
+    error = "no navigation mesh";
+    return nullptr;
+  }
+  impl->query.reset(dtAllocNavMeshQuery());
+  if (!impl->query || dtStatusFailed(impl->query->init(mesh, std::clamp(maxSearchNodes, 16, 65535)))) {
+    error = "navigation query could not be set up";
+    return nullptr;
+  }
+  impl->horizontal = horizontalTolerance;
+  impl->vertical = verticalTolerance;
+  const dtNavMesh& m = *mesh;
+  bool first = true;
+  for (int t = 0; t < m.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = m.getTile(t);
+    if (!tile || !tile->header) continue;
+    impl->polygons += tile->header->polyCount;
+    for (int i = 0; i < 3; ++i) {
+      impl->boundsMin[i] = first ? tile->header->bmin[i] : std::min(impl->boundsMin[i], tile->header->bmin[i]);
+      impl->boundsMax[i] = first ? tile->header->bmax[i] : std::max(impl->boundsMax[i], tile->header->bmax[i]);
+    }
+    first = false;
+  }
+  return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
+}
+
+NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, NavPathResult& out) const {
+  out.clear();
+  Impl& m = *impl_;
+  if (!finite(from) || !finite(to)) return out.status;
+  const float fromP[3] = {from.x, from.y, from.z};
+  const float toP[3] = {to.x, to.y, to.z};
+  float start[3], end[3];
+  const dtPolyRef startRef = m.locate(fromP, start);
+  if (!startRef) return out.status;
+
+  bool partial = false;
+  dtPolyRef endRef = m.locate(toP, end);
+  if (!endRef) {
+    partial = true;
+    endRef = m.locateAnywhere(toP, end);
+    if (!endRef) return out.status;
+  }
+
+  int count = 0;
+  const dtStatus found =
+      m.query->findPath(startRef, endRef, start, end, &m.filter, m.path.data(), &count, kMaxPathPolys);
+  if (dtStatusFailed(found) || count == 0) return out.status;
+  if (dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_BUFFER_TOO_SMALL) ||
+      m.path[count - 1] != endRef) {
+    partial = true;
+    // Aim for the point of the last reached polygon closest to the target.
+    float clamped[3];
+    if (dtStatusSucceed(m.query->closestPointOnPoly(m.path[count - 1], end, clamped, nullptr)))
+      std::copy(clamped, clamped + 3, end);
+  }
+
+  int cornerCount = 0;
+  const dtStatus straight = m.query->findStraightPath(start, end, m.path.data(), count, m.corners.data(), nullptr,
+                                                      m.cornerPolys.data(), &cornerCount, kMaxCorners);
+  if (dtStatusFailed(straight) || cornerCount == 0) return out.status;
+  if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
+
+  out.corners.reserve(static_cast<std::size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) {
+    float* c = &m.corners[static_cast<std::size_t>(i) * 3];
+    // Corners come at polygon height; put them on the detailed surface.
+    float h = 0;
+    if (m.cornerPolys[i] && dtStatusSucceed(m.query->getPolyHeight(m.cornerPolys[i], c, &h))) c[1] = h;
+    out.corners.push_back({c[0], c[1], c[2]});
+  }
+  out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return out.status;
+}
+
+std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
+  if (!finite(point) || !finite(halfExtents)) return std::nullopt;
+  const float p[3] = {point.x, point.y, point.z};
+  const float e[3] = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+  float nearest[3];
+  dtPolyRef ref = 0;
+  if (dtStatusFailed(impl_->query->findNearestPoly(p, e, &impl_->filter, &ref, nearest)) || !ref)
+    return std::nullopt;
+  return Vec3{nearest[0], nearest[1], nearest[2]};
+}
+
+bool NavMesh::isOnMesh(Vec3 point) const {
+  if (!finite(point)) return false;
+  const float p[3] = {point.x, point.y, point.z};
+  float onMesh[3];
+  return impl_->locate(p, onMesh) != 0;
+}
+
+float NavMesh::horizontalTolerance() const noexcept { return impl_->horizontal; }
+float NavMesh::verticalTolerance() const noexcept { return impl_->vertical; }
+
+void NavMesh::setPointTolerance(float horizontal, float vertical) noexcept {
+  if (std::isfinite(horizontal) && horizontal >= 0) impl_->horizontal = horizontal;
+  if (std::isfinite(vertical) && vertical >= 0) impl_->vertical = vertical;
+}
+
+int NavMesh::polygonCount() const noexcept { return impl_->polygons; }
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// A built navigation mesh and its queries: shortest paths as corner lists, nearest points on the
+// walkable surface; plus the constant-speed stepping agents use along a corner list.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Math.hpp"
+
+class dtNavMesh;
+
+namespace engine {
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+
+struct NavPathResult {
+  NavPathStatus status = NavPathStatus::Invalid;
+  std::vector<Vec3> corners;  // start ... end, on the mesh surface; empty when invalid
+  void clear() noexcept {
+    status = NavPathStatus::Invalid;
+    corners.clear();
+  }
+};
+
+// Sum of the straight distances between consecutive corners; 0 with fewer than two corners.
+float pathLength(std::span<const Vec3> corners) noexcept;
+
+struct PathProgress {
+  Vec3 position;
+  std::size_t nextCorner = 0;  // the corner now headed for; corners.size() once arrived
+  bool arrived = false;
+};
+
+// Moves `position`, heading for corners[nextCorner], by `distance` along the corner list,
+// passing corners as they are reached. Never overshoots the last corner.
+PathProgress advanceAlong(std::span<const Vec3> corners, std::size_t nextCorner, Vec3 position,
+                          float distance) noexcept;
+// Distance still to walk from `position` via corners[nextCorner] to the last corner.
+float remainingDistance(std::span<const Vec3> corners, std::size_t nextCorner, Vec3 position) noexcept;
+
+// Queries share one search scratch: use a mesh from one thread at a time.
+class NavMesh {
+public:
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Path from `from` to `to`, as the straight (string-pulled) corner list:
+  // Invalid when `from` is off the mesh (nothing in `out.corners`); Partial when `to` is off the
+  // mesh or cannot be reached, the corners then end at the reachable point nearest to it;
+  // Complete otherwise. Returns the status it stored in `out`.
+  NavPathStatus findPath(Vec3 from, Vec3 to, NavPathResult& out) const;
+
+  // Nearest point of the mesh surface within the box `point` +- `halfExtents`.
+  std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents) const;
+
+  // Whether the surface is within the point tolerance (see below) of `point`.
+  bool isOnMesh(Vec3 point) const;
+
+  // How far a point may lie from the surface and still count as on it: horizontally (the area
+  // the agent radius erodes along walls, plus rounding) and vertically (a step, plus rounding).
+  float horizontalTolerance() const noexcept;
+  float verticalTolerance() const noexcept;
+  void setPointTolerance(float horizontal, float vertical) noexcept;
+
+  int polygonCount() const noexcept;
+
+private:
+  friend class NavMeshBuilder;
+  struct Impl;
+  explicit NavMesh(std::unique_ptr<Impl> impl);
+  // Takes ownership of `mesh` (also on failure); null and `error` set when no query can run on it.
+  static std::unique_ptr<NavMesh> adopt(dtNavMesh* mesh, int maxSearchNodes, float horizontalTolerance,
+                                        float verticalTolerance, std::string& error);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,339 @@
+#include "engine/CollisionWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kAll = 0xffffffffu;
+
+BodyId addBox(CollisionWorld& w, Vec3 center, Vec3 half, int layer = 0, bool trigger = false, bool movable = false,
+              bool enabled = true) {
+  BodyDesc d;
+  d.shape = CollisionShape::box(half);
+  d.pose.position = center;
+  d.layer = layer;
+  d.trigger = trigger;
+  d.movable = movable;
+  d.enabled = enabled;
+  return w.add(d);
+}
+
+// --- rays ------------------------------------------------------------------
+
+class RaycastRules : public ::testing::Test {
+protected:
+  void SetUp() override {
+    box = addBox(world, {0, 0, 5}, {1, 1, 1});                             // faces z = 4 and 6
+    BodyDesc s;
+    s.shape = CollisionShape::sphere(0.5f);
+    s.pose.position = {0, 0, 10};
+    s.layer = 1;
+    sphere = world.add(s);                                                 // front at z = 9.5
+    trigger = addBox(world, {0, 0, 2}, {0.5f, 0.5f, 0.5f}, 2, true);       // front at z = 1.5
+    disabled = addBox(world, {0, 0, 3}, {0.5f, 0.5f, 0.5f}, 0, false, false, false);
+    BodyDesc c;
+    c.shape = CollisionShape::capsule(0.5f, 2.0f);
+    c.pose.position = {4, 0, 5};                                           // y from -1 to 1
+    capsule = world.add(c);
+  }
+  CollisionWorld world;
+  BodyId box, sphere, trigger, disabled, capsule;
+};
+
+TEST_F(RaycastRules, Table) {
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+    bool triggers;
+    std::optional<int> body;  // index into ids; none = no hit
+    float distance;
+    Vec3 normal{};            // zero: facing the ray head on
+  };
+  const BodyId ids[] = {box, sphere, trigger, disabled, capsule};
+  const Case cases[] = {
+      {"nearest solid; disabled and trigger skipped", {0, 0, 0}, {0, 0, 1}, 100, kAll, false, 0, 4},
+      {"trigger when asked", {0, 0, 0}, {0, 0, 1}, 100, kAll, true, 2, 1.5f},
+      {"trigger layer masked out", {0, 0, 0}, {0, 0, 1}, 100, kAll & ~(1u << 2), true, 0, 4},
+      {"mask picks the farther layer", {0, 0, 0}, {0, 0, 1}, 100, 1u << 1, false, 1, 9.5f},
+      {"start inside the box", {0, 0, 5}, {0, 0, 1}, 100, kAll, false, 1, 4.5f},
+      {"start on the box face", {0, 0, 4}, {0, 0, 1}, 100, 1u << 0, false, std::nullopt, 0},
+      {"start inside the sphere", {0, 0, 10}, {0, 0, -1}, 100, kAll, false, 0, 4},
+      {"start inside the capsule", {4, 0.5f, 5}, {0, 1, 0}, 100, kAll, false, std::nullopt, 0},
+      {"capsule from below", {4, -5, 5}, {0, 1, 0}, 100, kAll, false, 4, 4},
+      {"capsule side", {4, 0.3f, 0}, {0, 0, 1}, 100, kAll, false, 4, 4.5f},
+      {"capsule end, off axis", {4.2f, 0.8f, 0}, {0, 0, 1}, 100, kAll, false, 4, 5 - std::sqrt(0.12f),
+       Vec3{0.2f, 0.3f, -std::sqrt(0.12f)} / 0.5f},
+      {"reach too short", {0, 0, 0}, {0, 0, 1}, 3.9f, kAll, false, std::nullopt, 0},
+      {"non-unit direction", {0, 0, 0}, {0, 0, 10}, 100, kAll, false, 0, 4},
+      {"unlimited reach", {0, 0, -500}, {0, 0, 1}, CollisionWorld::kUnlimited, kAll, false, 0, 504},
+      {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, kAll, true, std::nullopt, 0},
+      {"empty mask", {0, 0, 0}, {0, 0, 1}, 100, 0, true, std::nullopt, 0},
+      {"pointing away", {0, 0, 0}, {0, 0, -1}, 100, kAll, true, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = world.raycast({c.origin, c.direction}, c.maxDistance, c.mask, c.triggers);
+    ASSERT_EQ(hit.has_value(), c.body.has_value());
+    if (!hit) continue;
+    EXPECT_EQ(hit->body, ids[*c.body]);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    const Vec3 dir = c.direction / length(c.direction);
+    EXPECT_TRUE(approxEqual(hit->point, c.origin + dir * hit->distance, 1e-4f));
+    EXPECT_TRUE(approxEqual(hit->normal, c.normal == Vec3{} ? -dir : c.normal, 1e-4f));
+  }
+}
+
+TEST_F(RaycastRules, EnablingAndRemovingChangeWhatIsHit) {
+  const Ray ray{{0, 0, 0}, {0, 0, 1}};
+  world.setEnabled(disabled, true);
+  auto hit = world.raycast(ray, 100, kAll, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body, disabled);
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+
+  world.setEnabled(disabled, false);
+  world.remove(box);
+  hit = world.raycast(ray, 100, kAll, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body, sphere);
+  EXPECT_FALSE(world.contains(box));
+  EXPECT_FALSE(world.setPose(box, {}));
+}
+
+TEST_F(RaycastRules, SeesNewPoseAndReportsOwner) {
+  int owner = 0;
+  world.setOwner(box, &owner);
+  world.setPose(box, {{0, 0, 7}, {}, {1, 1, 1}});
+  const auto hit = world.raycast({{0, 0, 0}, {0, 0, 1}}, 100, 1u << 0, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->owner, &owner);
+  EXPECT_NEAR(hit->distance, 6, 1e-3f);
+}
+
+TEST(Raycast, EqualDistancesGoToTheLowerId) {
+  CollisionWorld world;
+  const BodyId first = addBox(world, {0, 0, 5}, {1, 1, 1});
+  const BodyId second = addBox(world, {0, 0, 5}, {1, 1, 1});
+  const BodyId third = addBox(world, {0, 0, 5}, {1, 1, 1});
+  const Ray ray{{0, 0, 0}, {0, 0, 1}};
+  EXPECT_EQ(world.raycast(ray, 100, kAll, false)->body, first);
+  world.remove(first);
+  EXPECT_EQ(world.raycast(ray, 100, kAll, false)->body, second);
+  // Moving the lower id last in the broadphase does not change the winner.
+  world.setPose(second, {{0, 0, 6}, {}, {1, 1, 1}});
+  world.setPose(second, {{0, 0, 5}, {}, {1, 1, 1}});
+  EXPECT_EQ(world.raycast(ray, 100, kAll, false)->body, second);
+  world.setEnabled(second, false);
+  EXPECT_EQ(world.raycast(ray, 100, kAll, false)->body, third);
+}
+
+TEST(Raycast, ShapeFollowsRotationScaleAndCenter) {
+  CollisionWorld world;
+  BodyDesc d;
+  // Local box 1 x 1 x 1 half, stretched to 3 along local x, turned so local x runs along world z,
+  // its center pushed 1 along local x (scaled: 3), i.e. world z - 3 after the turn.
+  d.shape = CollisionShape::box({1, 1, 1}, {1, 0, 0});
+  d.pose.position = {0, 0, 10};
+  d.pose.rotation = angleAxis(90, Vec3::up());
+  d.pose.scale = {3, 1, 1};
+  world.add(d);
+  const Vec3 centre = d.pose.position + d.pose.rotation * Vec3{3, 0, 0};
+  const auto hit = world.raycast({{0, 0, -10}, {0, 0, 1}}, 100, kAll, false);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.z, centre.z - 3, 1e-4f);
+  // Thin side: 1 in world x.
+  EXPECT_FALSE(world.raycast({{1.5f, 0, -10}, {0, 0, 1}}, 100, kAll, false));
+  // Starting in the stretched part counts as inside.
+  EXPECT_FALSE(world.raycast({centre + Vec3{0, 0, 2.5f}, {0, 0, 1}}, 100, kAll, false));
+}
+
+// --- triggers --------------------------------------------------------------
+
+TEST(TriggerOverlaps, PairsNeedAMovableSideAnEnabledBodyAndCollidingLayers) {
+  CollisionWorld world;
+  const BodyId zone = addBox(world, {0, 0, 0}, {2, 2, 2}, 1, true);
+  const BodyId wall = addBox(world, {1, 0, 0}, {0.5f, 3, 3});                 // static, inside
+  const BodyId player = addBox(world, {0.5f, 0, 0}, {0.3f, 0.9f, 0.3f}, 4, false, true);
+  const BodyId away = addBox(world, {10, 0, 0}, {0.3f, 0.3f, 0.3f}, 4, false, true);
+  std::vector<TriggerPair> pairs;
+
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{zone, player}}));
+
+  world.setEnabled(player, false);
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_TRUE(pairs.empty());
+  world.setEnabled(player, true);
+
+  world.setLayersCollide(1, 4, false);
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_TRUE(pairs.empty());
+  world.setLayersCollide(4, 1, true);
+
+  // Becoming movable counts at once, though the boxes have not moved.
+  world.setMovable(wall, true);
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{zone, wall}, {zone, player}}));
+  world.setMovable(wall, false);
+
+  world.setPose(player, {{5, 0, 0}, {}, {1, 1, 1}});
+  world.setPose(away, {{-1, 0, 0}, {}, {1, 1, 1}});
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{zone, away}}));
+
+  world.setEnabled(zone, false);
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_TRUE(pairs.empty());
+}
+
+TEST(TriggerOverlaps, BoxesThatOnlyShareAnAabbCornerDoNotPair) {
+  CollisionWorld world;
+  BodyDesc d;
+  d.shape = CollisionShape::sphere(1);
+  d.trigger = true;
+  const BodyId zone = world.add(d);
+  const BodyId corner = addBox(world, {1.3f, 1.3f, 0}, {0.5f, 0.5f, 0.5f}, 0, false, true);
+  std::vector<TriggerPair> pairs;
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_TRUE(pairs.empty());
+  world.setPose(corner, {{1.2f, 0, 0}, {}, {1, 1, 1}});
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{zone, corner}}));
+}
+
+TEST(TriggerOverlaps, TwoTriggersPairBothWaysAndOutputIsSorted) {
+  CollisionWorld world;
+  const BodyId a = addBox(world, {0, 0, 0}, {1, 1, 1}, 0, true);
+  const BodyId b = addBox(world, {0.5f, 0, 0}, {1, 1, 1}, 0, true, true);
+  const BodyId c = addBox(world, {-0.5f, 0, 0}, {1, 1, 1}, 0, false, true);
+  std::vector<TriggerPair> pairs;
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{a, b}, {a, c}, {b, a}, {b, c}}));
+
+  world.setTrigger(b, false);  // a solid movable body now: only the zone reports it
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{a, b}, {a, c}}));
+}
+
+TEST(TriggerOverlaps, AMovingTriggerSeesStaticSolids) {
+  CollisionWorld world;
+  const BodyId blade = addBox(world, {0, 0, 0}, {0.5f, 0.1f, 0.1f}, 0, true, true);
+  const BodyId crate = addBox(world, {0.8f, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, false, false);
+  addBox(world, {5, 0, 0}, {0.5f, 0.5f, 0.5f});
+  std::vector<TriggerPair> pairs;
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{blade, crate}}));
+  world.setPose(blade, {{-1, 0, 0}, {}, {1, 1, 1}});
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_TRUE(pairs.empty());
+  world.setPose(blade, {{0.2f, 0, 0}, {}, {1, 1, 1}});
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_EQ(pairs, (std::vector<TriggerPair>{{blade, crate}}));
+  world.setMovable(blade, false);  // two static bodies never pair
+  world.computeTriggerOverlaps(pairs);
+  EXPECT_TRUE(pairs.empty());
+}
+
+// --- character -------------------------------------------------------------
+
+class Character : public ::testing::Test {
+protected:
+  void SetUp() override {
+    addBox(world, {0, -0.5f, 0}, {20, 0.5f, 20});        // floor, top at y = 0
+    wall = addBox(world, {2.5f, 1.5f, 0}, {0.5f, 1.5f, 20}, 3);  // face at x = 2
+    BodyDesc d;
+    d.shape = CollisionShape::capsule(kRadius, 1.8f, {0, 0.9f, 0});  // pose at the feet
+    d.pose.position = {0, 0.5f, 0};
+    d.layer = 5;
+    d.movable = true;
+    player = world.add(d);
+  }
+  static constexpr float kRadius = 0.3f;
+  CollisionWorld world;
+  BodyId wall, player;
+};
+
+TEST_F(Character, FallsOntoTheFloorAndStops) {
+  const CharacterMove m = world.moveCharacter(player, {0, -2, 0});
+  EXPECT_TRUE(m.below());
+  EXPECT_FALSE(m.sides());
+  EXPECT_GE(m.position.y, 0.0f);
+  EXPECT_LE(m.position.y, 2 * world.skinWidth());
+  EXPECT_EQ(world.body(player)->pose.position, m.position);
+  // Standing still under gravity keeps it there.
+  for (int i = 0; i < 10; ++i) {
+    const CharacterMove again = world.moveCharacter(player, {0, -0.16f, 0});
+    EXPECT_TRUE(again.below());
+    EXPECT_NEAR(again.position.y, m.position.y, 1e-3f);
+  }
+}
+
+TEST_F(Character, StopsAtAWallAndSlidesAlongIt) {
+  world.moveCharacter(player, {0, -1, 0});
+  CharacterMove m = world.moveCharacter(player, {5, 0, 0});
+  EXPECT_TRUE(m.sides());
+  EXPECT_NEAR(m.position.x, 2 - kRadius, 2 * world.skinWidth());
+  EXPECT_LT(m.position.x, 2 - kRadius);
+
+  m = world.moveCharacter(player, {3, 0, 4});
+  EXPECT_TRUE(m.sides());
+  EXPECT_LT(m.position.x, 2 - kRadius);
+  EXPECT_NEAR(m.position.z, 4, 0.05f);  // the blocked part is lost, the parallel part kept
+}
+
+TEST_F(Character, WalksAlongTheFloorUnderGravity) {
+  world.moveCharacter(player, {0, -1, 0});
+  CharacterMove m;
+  for (int i = 0; i < 64; ++i) m = world.moveCharacter(player, {0, -9.81f / 64, -0.1f});
+  EXPECT_TRUE(m.below());
+  EXPECT_NEAR(m.position.z, -6.4f, 0.01f);
+  EXPECT_NEAR(m.position.y, 0, 2 * world.skinWidth());
+}
+
+TEST_F(Character, LayersTriggersAndDisabledBodiesDoNotBlock) {
+  world.moveCharacter(player, {0, -1, 0});
+  world.setLayersCollide(5, 3, false);
+  EXPECT_NEAR(world.moveCharacter(player, {5, 0, 0}).position.x, 5, 1e-4f);
+  world.moveCharacter(player, {-5, 0, 0});
+
+  world.setLayersCollide(5, 3, true);
+  world.setTrigger(wall, true);
+  EXPECT_NEAR(world.moveCharacter(player, {5, 0, 0}).position.x, 5, 1e-4f);
+  world.moveCharacter(player, {-5, 0, 0});
+
+  world.setTrigger(wall, false);
+  world.setEnabled(wall, false);
+  EXPECT_NEAR(world.moveCharacter(player, {5, 0, 0}).position.x, 5, 1e-4f);
+}
+
+TEST_F(Character, IsPushedOutOfGeometryItStartsIn) {
+  world.setPose(player, {{0, -0.25f, 0}, {}, {1, 1, 1}});
+  const CharacterMove m = world.moveCharacter(player, {0, 0, 0});
+  EXPECT_TRUE(m.below());
+  EXPECT_GE(m.position.y, 0.0f);
+  EXPECT_LE(m.position.y, 2 * world.skinWidth());
+}
+
+TEST_F(Character, HitsACeilingAbove) {
+  addBox(world, {0, 3.5f, 0}, {5, 0.5f, 5});  // underside at y = 3
+  const CharacterMove m = world.moveCharacter(player, {0, 3, 0});
+  EXPECT_TRUE(m.above());
+  EXPECT_NEAR(m.position.y, 3 - 1.8f, 2 * world.skinWidth());
+}
+
+TEST_F(Character, DisabledOrUnknownBodiesDoNotMove) {
+  world.setEnabled(player, false);
+  EXPECT_EQ(world.moveCharacter(player, {1, 0, 0}).position, (Vec3{0, 0.5f, 0}));
+  EXPECT_EQ(world.moveCharacter(BodyId{}, {1, 0, 0}).collisions, kCollidedNone);
+}
+
+}  // namespace
+}  // namespace engine
