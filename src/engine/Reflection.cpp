@@ -47,6 +47,12 @@ void TypeInfo::addField(FieldInfo field) {
 
 void TypeInfo::addMethod(MethodInfo method) {
   auto& list = methods_[method.name];
+  // Registering a class again replaces its methods; only a different signature makes an overload.
+  for (auto& m : list)
+    if (m.arity == method.arity && m.isStatic == method.isStatic) {
+      m = std::move(method);
+      return;
+    }
   list.push_back(std::move(method));
 }
 
