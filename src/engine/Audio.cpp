@@ -154,7 +154,10 @@ void AudioSystem::record(const AudioSource& source) {
   }
   slot->frame = world_.time().frameCount();
   slot->objectName.assign(source.object().name());
-  slot->clip.assign(source.clip() ? source.clip()->name : std::string());
+  if (source.clip())
+    slot->clip.assign(source.clip()->name);
+  else
+    slot->clip.clear();
   slot->loop = source.loop();
   slot->volume = source.volume();
   slot->mute = source.mute();

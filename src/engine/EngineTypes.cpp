@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.hpp"
 
+#include "engine/PhysicsTypes.hpp"
 #include "engine/PresentationTypes.hpp"
 #include "engine/Registration.hpp"
 
@@ -8,6 +9,7 @@ namespace engine {
 void registerEngineTypes(TypeRegistry& registry) {
   (void)registry;
   registerPresentationTypes(registry);
+  registerPhysicsTypes(registry);
 }
 
 }  // namespace engine

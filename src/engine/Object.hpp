@@ -125,7 +125,7 @@ public:
 
   InstanceId id() const noexcept { return instanceId(); }
   const std::string& name() const noexcept { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string_view name) { name_.assign(name); }
   int layer() const noexcept { return layer_; }
   void setLayer(int layer) noexcept { layer_ = layer & 31; }
   bool activeSelf() const noexcept { return activeSelf_; }

@@ -538,7 +538,8 @@ void World::updatePass(bool late) {
       if (!keep) c->listed_ = false;
       return !keep;
     });
-    std::stable_sort(running_.begin(), running_.end(), [](const Component* a, const Component* b) {
+    // Creation sequences are unique, so a plain sort is stable enough and needs no buffer.
+    std::sort(running_.begin(), running_.end(), [](const Component* a, const Component* b) {
       int pa = a->updatePriority(), pb = b->updatePriority();
       return pa != pb ? pa < pb : a->sequence_ < b->sequence_;
     });

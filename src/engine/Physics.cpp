@@ -1,0 +1,358 @@
+#include "engine/Physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Json.hpp"
+#include "engine/Navigation.hpp"
+#include "engine/SceneLoader.hpp"
+
+namespace engine {
+
+namespace {
+
+bool sameShape(const CollisionShape& a, const CollisionShape& b) noexcept {
+  return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+         a.center == b.center;
+}
+
+BodyPose poseOf(const Collider& c) {
+  const Transform& t = c.transform();
+  return {t.position(), t.rotation(), t.lossyScale()};
+}
+
+bool lessByCreation(const Component* a, const Component* b) noexcept {
+  return a->creationSequence() < b->creationSequence();
+}
+
+}  // namespace
+
+// ---- colliders ----------------------------------------------------------------------------
+
+bool Collider::isInWorld() const noexcept { return physics_ && body_.valid() && isActiveAndEnabled(); }
+
+void Collider::setTrigger(bool value) {
+  if (dynamic_cast<const CharacterController*>(this)) return;  // always solid
+  trigger_ = value;
+  if (isInWorld()) physics_->push(*this, true);
+}
+
+void Collider::setCenter(Vec3 local) {
+  center_ = local;
+  shapeChanged();
+}
+
+void Collider::shapeChanged() {
+  if (isInWorld()) physics_->push(*this, true);
+}
+
+void Collider::onEnabled() { world().service<PhysicsWorld>().enable(*this); }
+
+void Collider::onDisabled() {
+  if (physics_) physics_->disable(*this);
+}
+
+void Collider::onDestroyed() {
+  if (physics_) physics_->destroy(*this);
+}
+
+void BoxCollider::setSize(Vec3 value) {
+  size_ = value;
+  shapeChanged();
+}
+
+CollisionShape BoxCollider::shape() const { return CollisionShape::box(size_ * 0.5f, center()); }
+
+void SphereCollider::setRadius(float value) {
+  radius_ = value;
+  shapeChanged();
+}
+
+CollisionShape SphereCollider::shape() const { return CollisionShape::sphere(radius_, center()); }
+
+void CapsuleCollider::setShape(float radius, float height) {
+  radius_ = radius;
+  height_ = height;
+  shapeChanged();
+}
+
+CollisionShape CapsuleCollider::shape() const { return CollisionShape::capsule(radius_, height_, center()); }
+
+void RigidBody::onEnabled() { world().service<PhysicsWorld>().moversChanged(); }
+
+void RigidBody::onDisabled() {
+  if (auto* physics = world().findService<PhysicsWorld>()) physics->moversChanged();
+}
+
+void CharacterController::setShape(float radius, float height, Vec3 center) {
+  radius_ = radius;
+  height_ = height;
+  setCenter(center);
+}
+
+CollisionShape CharacterController::shape() const { return CollisionShape::capsule(radius_, height_, center()); }
+
+std::uint8_t CharacterController::move(Vec3 displacement) {
+  if (!isInWorld()) return 0;
+  PhysicsWorld& physics = *physics_;
+  physics.syncTransforms();
+  const CharacterMove m = physics.collision_.moveCharacter(bodyId(), displacement);
+  flags_ = m.collisions;
+  transform().setPosition(m.position);
+  return flags_;
+}
+
+void CharacterController::onEnabled() {
+  Collider::onEnabled();
+  world().service<PhysicsWorld>().moversChanged();  // colliders below it move with it
+}
+
+void CharacterController::onDisabled() {
+  Collider::onDisabled();
+  flags_ = 0;
+  if (auto* physics = world().findService<PhysicsWorld>()) physics->moversChanged();
+}
+
+// ---- physics world ----------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) { loadLayerCollisions(); }
+
+void PhysicsWorld::loadLayerCollisions() {
+  const std::filesystem::path& root = world_.dataRoot();
+  if (root.empty()) return;
+  const std::filesystem::path file = root / "project.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  LoadContext ctx(world_, file.string());
+  Json project;
+  if (!readJsonFile(file, project, ctx) || !project.is_object() || !project.contains("layerCollisions")) return;
+  const Json& list = project["layerCollisions"];
+  if (!list.is_array()) {
+    ctx.error("layerCollisions", "expected an array of [layer, layer, collide] entries");
+    return;
+  }
+  auto layerOf = [&](const Json& v, const std::string& path) -> int {
+    if (v.is_number_integer()) {
+      const long long n = v.get<long long>();
+      if (n >= 0 && n <= 31) return static_cast<int>(n);
+    } else if (v.is_string()) {
+      const int n = world_.nameToLayer(v.get<std::string>());
+      if (n >= 0) return n;
+    }
+    ctx.error(path, "unknown layer " + v.dump());
+    return -1;
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string path = jsonPathJoin("layerCollisions", i);
+    const Json& e = list[i];
+    if (!e.is_array() || e.size() != 3 || !e[2].is_boolean()) {
+      ctx.error(path, "expected [layer, layer, true|false]");
+      continue;
+    }
+    const int a = layerOf(e[0], jsonPathJoin(path, 0));
+    const int b = layerOf(e[1], jsonPathJoin(path, 1));
+    if (a >= 0 && b >= 0) collision_.setLayersCollide(a, b, e[2].get<bool>());
+  }
+}
+
+void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
+  collision_.setLayersCollide(layerA, layerB, collide);
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const noexcept {
+  return collision_.layersCollide(layerA, layerB);
+}
+
+LayerMask PhysicsWorld::maskOf(std::initializer_list<int> layers) noexcept {
+  LayerMask mask = 0;
+  for (int l : layers) mask |= LayerMask{1} << (((l % 32) + 32) % 32);
+  return mask;
+}
+
+Collider* PhysicsWorld::colliderOf(BodyId id) const noexcept {
+  const BodyDesc* d = collision_.body(id);
+  return d ? static_cast<Collider*>(d->owner) : nullptr;
+}
+
+bool PhysicsWorld::computeMovable(const Collider& c) const {
+  if (dynamic_cast<const CharacterController*>(&c)) return true;
+  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+    for (std::size_t i = 0; i < o->componentCount(); ++i) {
+      const Component& m = o->componentAt(i);
+      if (!m.isActiveAndEnabled()) continue;
+      if (dynamic_cast<const RigidBody*>(&m) || dynamic_cast<const NavAgent*>(&m) ||
+          dynamic_cast<const CharacterController*>(&m))
+        return true;
+    }
+  }
+  return false;
+}
+
+void PhysicsWorld::enable(Collider& c) {
+  c.physics_ = this;
+  BodyDesc d;
+  d.shape = c.shape();
+  d.pose = poseOf(c);
+  d.layer = c.object().layer();
+  d.trigger = c.trigger_;
+  d.movable = computeMovable(c);
+  d.owner = &c;
+  if (!c.body_.valid()) {
+    c.body_ = collision_.add(d);
+  } else {
+    // The body was kept while disabled: bring it up to date, then back into the world.
+    collision_.setShape(c.body_, d.shape);
+    collision_.setPose(c.body_, d.pose);
+    collision_.setLayer(c.body_, d.layer);
+    collision_.setTrigger(c.body_, d.trigger);
+    collision_.setMovable(c.body_, d.movable);
+    collision_.setEnabled(c.body_, true);
+  }
+  c.pushedShape_ = d.shape;
+  c.pushedPose_ = d.pose;
+  c.pushedLayer_ = d.layer;
+  c.pushedTrigger_ = d.trigger;
+  c.pushedMovable_ = d.movable;
+  c.slot_ = active_.size();
+  active_.push_back(&c);
+  dirty_ = true;  // scene data may still write its fields before the next query
+}
+
+void PhysicsWorld::disable(Collider& c) {
+  if (!c.body_.valid()) return;
+  collision_.setEnabled(c.body_, false);
+  // Leaving the world while inside a trigger sends no exit.
+  dropPairs(c.body_);
+  if (c.slot_ < active_.size() && active_[c.slot_] == &c) {
+    active_[c.slot_] = active_.back();
+    active_[c.slot_]->slot_ = c.slot_;
+    active_.pop_back();
+  }
+}
+
+void PhysicsWorld::destroy(Collider& c) {
+  if (!c.body_.valid()) return;
+  disable(c);
+  collision_.remove(c.body_);
+  c.body_ = BodyId{};
+}
+
+void PhysicsWorld::push(Collider& c, bool all) {
+  const BodyPose pose = poseOf(c);
+  if (!(pose.position == c.pushedPose_.position && pose.rotation == c.pushedPose_.rotation &&
+        pose.scale == c.pushedPose_.scale)) {
+    collision_.setPose(c.body_, pose);
+    c.pushedPose_ = pose;
+  }
+  const int layer = c.object().layer();
+  if (layer != c.pushedLayer_) {
+    collision_.setLayer(c.body_, layer);
+    c.pushedLayer_ = layer;
+  }
+  if (!all) return;
+  const CollisionShape shape = c.shape();
+  if (!sameShape(shape, c.pushedShape_)) {
+    collision_.setShape(c.body_, shape);
+    c.pushedShape_ = shape;
+  }
+  if (c.trigger_ != c.pushedTrigger_) {
+    collision_.setTrigger(c.body_, c.trigger_);
+    dropPairs(c.body_);  // a changed role starts afresh
+    c.pushedTrigger_ = c.trigger_;
+  }
+}
+
+void PhysicsWorld::syncTransforms() {
+  const std::uint64_t epoch = world_.transformEpoch();
+  const std::uint64_t frame = world_.time().frameCount();
+  // Layers change without touching transforms, so a new frame re-syncs too.
+  if (!dirty_ && !moversDirty_ && epoch == syncedEpoch_ && frame == syncedFrame_) return;
+  if (moversDirty_) {
+    moversDirty_ = false;
+    for (Collider* c : active_) {
+      const bool movable = computeMovable(*c);
+      if (movable != c->pushedMovable_) {
+        collision_.setMovable(c->body_, movable);
+        c->pushedMovable_ = movable;
+      }
+    }
+  }
+  for (Collider* c : active_) push(*c, dirty_);
+  dirty_ = false;
+  syncedEpoch_ = world_.transformEpoch();
+  syncedFrame_ = frame;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, LayerMask mask,
+                                                TriggerHits triggers) {
+  syncTransforms();
+  const bool includeTriggers =
+      triggers == TriggerHits::Include || (triggers == TriggerHits::WorldDefault && raysHitTriggers_);
+  const std::optional<RayHit> hit = collision_.raycast(ray, maxDistance, mask, includeTriggers);
+  if (!hit || !hit->owner) return std::nullopt;
+  RaycastHit out;
+  out.collider = static_cast<Collider*>(hit->owner);
+  out.point = hit->point;
+  out.normal = hit->normal;
+  out.distance = hit->distance;
+  return out;
+}
+
+void PhysicsWorld::dropPairs(BodyId body) {
+  std::erase_if(previous_, [body](const TriggerPair& p) { return p.trigger == body || p.other == body; });
+}
+
+void PhysicsWorld::step(Phase phase) {
+  if (phase == Phase::Physics) triggerStep();
+}
+
+void PhysicsWorld::triggerStep() {
+  syncTransforms();
+  collision_.computeTriggerOverlaps(current_);
+  exits_.clear();
+  enters_.clear();
+  // Both lists are sorted by (trigger, other) body ids.
+  std::size_t i = 0, j = 0;
+  while (i < previous_.size() || j < current_.size()) {
+    if (j == current_.size() || (i < previous_.size() && previous_[i] < current_[j])) {
+      Collider* t = colliderOf(previous_[i].trigger);
+      Collider* o = colliderOf(previous_[i].other);
+      if (t && o) exits_.push_back({t, o});
+      ++i;
+    } else if (i == previous_.size() || current_[j] < previous_[i]) {
+      Collider* t = colliderOf(current_[j].trigger);
+      Collider* o = colliderOf(current_[j].other);
+      if (t && o) enters_.push_back({t, o});
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  previous_.swap(current_);
+  auto byCreation = [](const TriggerEvent& a, const TriggerEvent& b) {
+    if (a.trigger != b.trigger) return lessByCreation(a.trigger, b.trigger);
+    return lessByCreation(a.other, b.other);
+  };
+  std::sort(exits_.begin(), exits_.end(), byCreation);
+  std::sort(enters_.begin(), enters_.end(), byCreation);
+  for (const TriggerEvent& e : exits_) deliver(e, false);
+  for (const TriggerEvent& e : enters_) deliver(e, true);
+}
+
+void PhysicsWorld::deliver(const TriggerEvent& e, bool enter) {
+  // A callback earlier in this step may have disabled one side: its pair is gone, nothing is sent.
+  if (!e.trigger->isInWorld() || !e.other->isInWorld()) return;
+  SceneObject& o = e.trigger->object();
+  for (std::size_t i = 0; i < o.componentCount(); ++i) {
+    Component& c = o.componentAt(i);
+    if (!c.isActiveAndEnabled()) continue;
+    if (enter)
+      c.onTriggerEnter(*e.other);
+    else
+      c.onTriggerExit(*e.other);
+  }
+}
+
+}  // namespace engine

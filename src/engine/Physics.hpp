@@ -1,0 +1,255 @@
+#pragma once
+// Colliders, rigid bodies and the character controller as components, over the collision world.
+// A collider is in the collision world exactly while it is active and enabled (templates never
+// are). Poses follow the transforms lazily: before every ray, character move and physics step,
+// when any transform has changed since the last sync. An object's layer is read at the same
+// syncs and at least once a frame, so a layer change is seen from the next transform change or
+// the next frame. There are no dynamics.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/CollisionWorld.hpp"
+#include "engine/Math.hpp"
+#include "engine/Object.hpp"
+#include "engine/World.hpp"
+
+namespace engine {
+
+using LayerMask = std::uint32_t;
+inline constexpr LayerMask kAllLayers = 0xffffffffu;
+
+enum class TriggerHits { WorldDefault, Ignore, Include };
+
+// What the navigation build takes a collider for.
+enum class NavigationGeometry { None, Walkable, Obstacle };
+
+template <>
+struct EnumNames<NavigationGeometry> {
+  static constexpr std::array<std::pair<NavigationGeometry, std::string_view>, 3> values{{
+      {NavigationGeometry::None, "None"},
+      {NavigationGeometry::Walkable, "Walkable"},
+      {NavigationGeometry::Obstacle, "Obstacle"},
+  }};
+};
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+  bool isTrigger() const noexcept { return trigger_; }
+  void setTrigger(bool value);
+  Vec3 center() const noexcept { return center_; }
+  void setCenter(Vec3 local);
+  NavigationGeometry navigationGeometry() const noexcept { return navigation_; }
+  // Read by the navigation build of the next scene load (or NavigationWorld::rebuild).
+  void setNavigationGeometry(NavigationGeometry value) noexcept { navigation_ = value; }
+
+  // The shape in the object's local frame (scaled by the object's lossy scale in the world).
+  virtual CollisionShape shape() const = 0;
+  // Whether the collision world holds this collider now (active and enabled).
+  bool isInWorld() const noexcept;
+  BodyId bodyId() const noexcept { return body_; }
+
+  void onEnabled() override;
+  void onDisabled() override;
+  void onDestroyed() override;
+
+protected:
+  Collider() = default;
+  // A copy has no body of its own until it is enabled.
+  Collider(const Collider& other)
+      : Component(other), trigger_(other.trigger_), center_(other.center_), navigation_(other.navigation_) {}
+  // Pushes a changed shape to the collision world.
+  void shapeChanged();
+
+private:
+  friend class PhysicsWorld;
+  friend class CharacterController;
+  friend void registerPhysicsTypes(TypeRegistry&);
+  bool trigger_ = false;
+  Vec3 center_{};
+  NavigationGeometry navigation_ = NavigationGeometry::None;
+
+  // State the physics world keeps for it.
+  PhysicsWorld* physics_ = nullptr;
+  BodyId body_;
+  std::size_t slot_ = 0;  // index in the world's list of enabled colliders
+  bool pushedTrigger_ = false;
+  bool pushedMovable_ = false;
+  int pushedLayer_ = 0;
+  CollisionShape pushedShape_;
+  BodyPose pushedPose_;
+};
+
+class BoxCollider final : public Collider {
+public:
+  Vec3 size() const noexcept { return size_; }  // full edge lengths, local units
+  void setSize(Vec3 value);
+  CollisionShape shape() const override;
+
+private:
+  friend void registerPhysicsTypes(TypeRegistry&);
+  Vec3 size_ = Vec3::one();
+};
+
+class SphereCollider final : public Collider {
+public:
+  float radius() const noexcept { return radius_; }
+  void setRadius(float value);
+  CollisionShape shape() const override;
+
+private:
+  friend void registerPhysicsTypes(TypeRegistry&);
+  float radius_ = 0.5f;
+};
+
+// Upright along the object's y axis; `height` is tip to tip.
+class CapsuleCollider final : public Collider {
+public:
+  float radius() const noexcept { return radius_; }
+  float height() const noexcept { return height_; }
+  void setShape(float radius, float height);
+  CollisionShape shape() const override;
+
+private:
+  friend void registerPhysicsTypes(TypeRegistry&);
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+};
+
+// Marks its object (and the colliders below it) as moved by code. Only the kinematic flag is
+// kept: nothing is simulated.
+class RigidBody final : public Component {
+public:
+  bool isKinematic() const noexcept { return kinematic_; }
+  void setKinematic(bool value) noexcept { kinematic_ = value; }
+  void onEnabled() override;
+  void onDisabled() override;
+
+private:
+  friend void registerPhysicsTypes(TypeRegistry&);
+  bool kinematic_ = false;
+};
+
+// A solid capsule moved by displacements with collision, sliding along solid colliders whose
+// layers collide with its own. Gravity is the caller's. It is raycast-able on its object's layer.
+// It follows its transform like every collider, so a position set while it is enabled also goes
+// through; disable it around a teleport to keep trigger volumes and rays from seeing the path.
+class CharacterController final : public Collider {
+public:
+  CharacterController() = default;
+  CharacterController(const CharacterController& other)
+      : Collider(other), radius_(other.radius_), height_(other.height_) {}
+
+  float radius() const noexcept { return radius_; }
+  float height() const noexcept { return height_; }
+  void setShape(float radius, float height, Vec3 center);
+  CollisionShape shape() const override;
+
+  // Sweeps the capsule and moves the object. Does nothing while not active and enabled.
+  // Returns the CharacterCollision bits met.
+  std::uint8_t move(Vec3 displacement);
+  // From the last move.
+  bool isGrounded() const noexcept { return (flags_ & kCollidedBelow) != 0; }
+  std::uint8_t collisionFlags() const noexcept { return flags_; }
+
+  void onEnabled() override;
+  void onDisabled() override;
+
+private:
+  friend void registerPhysicsTypes(TypeRegistry&);
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  std::uint8_t flags_ = 0;
+};
+
+struct RaycastHit {
+  Collider* collider = nullptr;  // never null in a hit
+  Vec3 point;
+  Vec3 normal;  // unit, facing the ray's origin
+  float distance = 0;
+  SceneObject& object() const noexcept { return collider->object(); }
+};
+
+// Trigger step (physics phase; the world skips it at time scale 0): the overlapping (trigger,
+// other) pairs are compared with the previous step's; exits go out before enters, each ordered by
+// (trigger, other) creation. A pair counts only where one side moves: a character controller, or
+// a rigid body or navigation agent on the collider's object or an ancestor. onTriggerEnter/Exit
+// go to the active and enabled components of the trigger's object, never to the other side's;
+// two overlapping triggers are a pair each way, so both hear of each other. A collider that
+// leaves the world (disabled, object deactivated) drops its pairs without an exit; back inside,
+// it enters again.
+class PhysicsWorld final : public WorldService {
+public:
+  static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+  // Reads the layer collision matrix from "<dataRoot>/project.json" ("layerCollisions":
+  // [["PLAYER", "ENEMY", false], ...], names or numbers).
+  explicit PhysicsWorld(World& world);
+  void step(Phase phase) override;
+
+  // Nearest hit. A ray starting inside a collider does not report it; disabled colliders and
+  // colliders of inactive objects are absent; a zero direction hits nothing; equal distances go
+  // to the collider that joined the world first. Sees the current transforms.
+  std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, LayerMask mask,
+                                    TriggerHits triggers = TriggerHits::WorldDefault);
+  void setRaysHitTriggersByDefault(bool value) noexcept { raysHitTriggers_ = value; }
+  bool raysHitTriggersByDefault() const noexcept { return raysHitTriggers_; }
+
+  void setLayersCollide(int layerA, int layerB, bool collide);
+  bool layersCollide(int layerA, int layerB) const noexcept;
+  // The layer is taken modulo 32.
+  static bool inMask(LayerMask mask, int layer) noexcept { return (mask >> (((layer % 32) + 32) % 32)) & 1u; }
+  static LayerMask maskOf(std::initializer_list<int> layers) noexcept;
+
+  // Pushes changed poses, layers, shapes and flags to the collision world now.
+  void syncTransforms();
+  // Colliders in the collision world, in the order they joined it.
+  std::size_t colliderCount() const noexcept { return active_.size(); }
+  // The trigger pairs overlapping as of the last physics step.
+  std::size_t triggerPairCount() const noexcept { return previous_.size(); }
+  CollisionWorld& collisionWorld() noexcept { return collision_; }
+
+private:
+  friend class Collider;
+  friend class RigidBody;
+  friend class CharacterController;
+  friend class NavAgent;
+
+  struct TriggerEvent {
+    Collider* trigger;
+    Collider* other;
+  };
+
+  void enable(Collider& c);
+  void disable(Collider& c);
+  void destroy(Collider& c);
+  // Pose and layer; with `all` also shape and trigger flag (setters push those themselves).
+  void push(Collider& c, bool all);
+  bool computeMovable(const Collider& c) const;
+  void moversChanged() noexcept { moversDirty_ = true; }
+  void dropPairs(BodyId body);
+  void triggerStep();
+  void deliver(const TriggerEvent& e, bool enter);
+  void loadLayerCollisions();
+  Collider* colliderOf(BodyId id) const noexcept;
+
+  World& world_;
+  CollisionWorld collision_;
+  std::vector<Collider*> active_;  // enabled colliders, swap-removed
+  std::uint64_t syncedEpoch_ = 0;
+  std::uint64_t syncedFrame_ = ~std::uint64_t{0};
+  bool dirty_ = true;
+  bool moversDirty_ = false;
+  bool raysHitTriggers_ = false;
+  std::vector<TriggerPair> previous_, current_;  // sorted by body ids
+  std::vector<TriggerEvent> exits_, enters_;     // scratch
+};
+
+}  // namespace engine

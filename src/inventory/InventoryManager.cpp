@@ -1,0 +1,89 @@
+#include "inventory/InventoryManager.hpp"
+
+#include "core/GameLog.hpp"
+#include "engine/World.hpp"
+#include "inventory/InventoryHelmet.hpp"
+#include "inventory/InventoryItem.hpp"
+#include "levels/ItemInventoryStructure.hpp"
+
+namespace ns_Brindle {
+
+namespace {
+
+InventoryManager* instanceFor(std::string_view a_strOperation) {
+  InventoryManager* im = InventoryManager::s_Instance.get();
+  if (!im) logError("InventoryManager::" + std::string(a_strOperation) + ":: no InventoryManager is registered");
+  return im;
+}
+
+InventoryItem* itemOf(const InventoryManager& a_Manager, INVENTORY_ITEM_ID a_InventoryID) {
+  auto it = a_Manager.m_dictInventory.find(a_InventoryID);
+  return it == a_Manager.m_dictInventory.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+void InventoryManager::initialize() {
+  if (s_Instance) return;
+  s_Instance = this;
+  m_dictInventory.clear();
+  for (std::size_t i = 0; i < m_lstPreDefinedInventoryItems.size(); ++i) {
+    InventoryItem* item = m_lstPreDefinedInventoryItems[i].get();
+    if (!item) {
+      world().logError("InventoryManager::initialize:: m_lstPreDefinedInventoryItems[" + std::to_string(i) +
+                       "] is empty; skipped");
+      continue;
+    }
+    if (m_dictInventory.count(item->InventoryID())) {
+      world().logError("InventoryManager::initialize:: m_lstPreDefinedInventoryItems[" + std::to_string(i) +
+                       "]: a second item with id '" + std::string(engine::enumName(item->InventoryID())) +
+                       "'; the first is kept");
+      continue;
+    }
+    m_dictInventory.emplace(item->InventoryID(), item);
+    item->initialize();
+  }
+}
+
+void InventoryManager::destroy() {
+  if (s_Instance.get() != this) return;
+  for (auto& item : m_lstPreDefinedInventoryItems)
+    if (InventoryItem* i = item.get()) i->destroy();
+  s_Instance.reset();
+}
+
+InventoryItem* InventoryManager::GetInventoryItem(INVENTORY_ITEM_ID a_InventoryID) {
+  InventoryManager* im = instanceFor("GetInventoryItem");
+  return im ? itemOf(*im, a_InventoryID) : nullptr;
+}
+
+void InventoryManager::SetInventoryDataAsCurrent(const ItemInventoryStructure& a_ItemInventory) {
+  InventoryManager* im = instanceFor("SetInventoryDataAsCurrent");
+  if (!im) return;
+  if (auto* helmet = dynamic_cast<InventoryHelmet*>(itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_HELMET))) {
+    helmet->SetCurrentStrength(a_ItemInventory.m_HelmetStructure.m_iHelmetStrength);
+    if (helmet->ItemCarryType() != InventoryItem::ITEM_CARRY_TYPE::CONSUME_ON_PICKUP)
+      helmet->SetItemsInInventory(a_ItemInventory.m_HelmetStructure.m_bIsHelmetCarried ? 1 : 0);
+  }
+  if (InventoryItem* c4 = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_C4)) c4->SetItemsInInventory(a_ItemInventory.m_iC4Count);
+  if (InventoryItem* node = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_POWER_NODE))
+    node->SetItemsInInventory(a_ItemInventory.m_iPowerNodeCount);
+  if (InventoryItem* bags = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_BLOOD_BAGS))
+    bags->SetItemsInInventory(a_ItemInventory.m_iBloodBagCount);
+}
+
+void InventoryManager::SetInventoryInfo(ItemInventoryStructure& a_ItemInventory) {
+  InventoryManager* im = instanceFor("SetInventoryInfo");
+  if (!im) return;
+  if (auto* helmet = dynamic_cast<InventoryHelmet*>(itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_HELMET))) {
+    a_ItemInventory.m_HelmetStructure.m_bIsHelmetCarried = helmet->ItemsInInventory() > 0;
+    a_ItemInventory.m_HelmetStructure.m_iHelmetStrength = helmet->CurrentStrength();
+  }
+  if (InventoryItem* c4 = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_C4)) a_ItemInventory.m_iC4Count = c4->ItemsInInventory();
+  if (InventoryItem* node = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_POWER_NODE))
+    a_ItemInventory.m_iPowerNodeCount = node->ItemsInInventory();
+  if (InventoryItem* bags = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_BLOOD_BAGS))
+    a_ItemInventory.m_iBloodBagCount = bags->ItemsInInventory();
+}
+
+}  // namespace ns_Brindle

@@ -1,0 +1,143 @@
+#include "objectives/ObjectiveManager.hpp"
+
+#include "core/EventManager.hpp"
+#include "core/GameEventTypeConst.hpp"
+#include "core/GameLog.hpp"
+#include "engine/World.hpp"
+
+namespace ns_Brindle {
+
+ObjectiveManager::ObjectiveManager(const ObjectiveManager& other) : AbsComponentHandler(other) {}
+
+ObjectiveManager::~ObjectiveManager() = default;
+
+void ObjectiveManager::initialize() {
+  if (s_Instance) return;
+  s_Instance = this;
+  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_LEVEL_CHANGED,
+                            EventCallback::Make<&ObjectiveManager::onLevelChanged>(this));
+  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
+                            EventCallback::Make<&ObjectiveManager::onStateExited>(this));
+  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
+                            EventCallback::Make<&ObjectiveManager::onStateEntered>(this));
+  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_LEVEL_OBJECTIVE_TRIGGERED,
+                            EventCallback::Make<&ObjectiveManager::onLevelObjectiveTriggered>(this));
+  m_ObjectivePoolManager = std::make_unique<ObjectivePoolManager>();
+  m_CurrentObjectiveGroup = nullptr;
+  m_CurrentObjectiveList = nullptr;
+  m_lstObjectiveLists = ObjectiveList::LoadAll(world());
+  for (ObjectiveList& list : m_lstObjectiveLists) list.initialize();
+  m_dictLevelObjectiveList.clear();
+  m_dictLevelObjectiveList.reserve(m_lstObjectiveLists.size());
+  for (const ObjectiveList& list : m_lstObjectiveLists) {
+    auto [it, added] = m_dictLevelObjectiveList.emplace(list.m_strName, &list);
+    if (!added)
+      world().logError("ObjectiveManager::initialize:: objective list name '" + list.m_strName + "' of " +
+                       list.m_strAssetFile + " is already used by " + it->second->m_strAssetFile +
+                       "; the first one is kept");
+  }
+}
+
+void ObjectiveManager::destroy() {
+  if (s_Instance.get() != this) return;
+  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_LEVEL_CHANGED,
+                                EventCallback::Make<&ObjectiveManager::onLevelChanged>(this));
+  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
+                                EventCallback::Make<&ObjectiveManager::onStateExited>(this));
+  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
+                                EventCallback::Make<&ObjectiveManager::onStateEntered>(this));
+  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_LEVEL_OBJECTIVE_TRIGGERED,
+                                EventCallback::Make<&ObjectiveManager::onLevelObjectiveTriggered>(this));
+  s_Instance.reset();
+}
+
+// ---- static operations -------------------------------------------------------
+
+void ObjectiveManager::TriggerObjective(std::string_view a_strTriggerID) {
+  EventHash& args = EventManager::GetEventHashtable();
+  args.AddText(GameEventTypeConst::ID_OBJECTIVE_TRIGGER_ID, a_strTriggerID);
+  EventManager::Dispatch(GAME_EVENT_TYPE::ON_LEVEL_OBJECTIVE_TRIGGERED, args);
+}
+
+void ObjectiveManager::SetObjectiveList(std::string_view a_strLevelName) {
+  ObjectiveManager* manager = s_Instance.get();
+  if (!manager) {
+    logError("ObjectiveManager::SetObjectiveList:: no objective manager is registered");
+    return;
+  }
+  manager->setObjectiveList(a_strLevelName);
+}
+
+ObjectiveGroupBase* ObjectiveManager::CurrentObjectiveGroup() {
+  ObjectiveManager* manager = s_Instance.get();
+  return manager ? manager->m_CurrentObjectiveGroup : nullptr;
+}
+
+// ---- instance ------------------------------------------------------------------
+
+void ObjectiveManager::setObjectiveList(std::string_view a_strLevelName) {
+  auto it = m_dictLevelObjectiveList.find(a_strLevelName);
+  if (it != m_dictLevelObjectiveList.end()) {
+    m_CurrentObjectiveList = it->second;
+  } else {
+    m_CurrentObjectiveList = nullptr;
+    world().logInfo("<color=ORANGE>ObjectiveManager::SetObjectiveList:: Objective list for level type '" +
+                    std::string(a_strLevelName) + "' does not exist</color>");
+  }
+  setCurrentObjectiveGroup({});
+}
+
+void ObjectiveManager::setCurrentObjectiveGroup(std::string_view a_strGroupID) {
+  const ScriptableObjectiveGroup* record =
+      (!a_strGroupID.empty() && m_CurrentObjectiveList) ? m_CurrentObjectiveList->find(a_strGroupID) : nullptr;
+  if (!record || !m_ObjectivePoolManager) {
+    makeCurrent(nullptr);
+    return;
+  }
+  world().logInfo("<color=BLUE>ObjectiveManager::setCurrentObjectiveGroup::</color> Setting objective group with ID '" +
+                  std::string(a_strGroupID) + "'");
+  // The previous group goes back first, so a pool of one can build the next one.
+  makeCurrent(nullptr);
+  ObjectiveGroupBase* group = m_ObjectivePoolManager->getObjectiveGroupFromPool(*record);
+  if (!group)
+    world().logError("ObjectiveManager::setCurrentObjectiveGroup:: group '" + record->m_strID + "' of type '" +
+                     record->m_strType + "' cannot be built");
+  makeCurrent(group);
+}
+
+void ObjectiveManager::makeCurrent(ObjectiveGroupBase* a_Group) {
+  ObjectiveGroupBase* previous = m_CurrentObjectiveGroup;
+  m_CurrentObjectiveGroup = a_Group;
+  if (previous && previous != a_Group && m_ObjectivePoolManager)
+    m_ObjectivePoolManager->returnObjectiveGroupToPool(previous);
+}
+
+void ObjectiveManager::manageObjectiveCompletion(const EventHash& a_Args) {
+  ObjectiveGroupBase* group = m_CurrentObjectiveGroup;
+  if (!group || group->m_lstObjectives.empty()) return;
+  const std::uint64_t serial = group->buildSerial();
+  group->checkForObjectiveCompletion(a_Args);
+  // A nested trigger may have completed, released or rebuilt the group meanwhile.
+  if (m_CurrentObjectiveGroup != group || group->buildSerial() != serial || !group->IsComplete()) return;
+  std::string groupID = group->getObjGroupID();
+  makeCurrent(nullptr);
+  EventHash& args = EventManager::GetEventHashtable();
+  args.AddText(GameEventTypeConst::ID_OLD_GAME_STATE, groupID);
+  EventManager::Dispatch(GAME_EVENT_TYPE::ON_OBJECTIVE_GROUP_COMPLETED, args);
+}
+
+// ---- events ----------------------------------------------------------------------
+
+void ObjectiveManager::onLevelChanged(const EventHash& a_Args) {
+  setObjectiveList(std::string(a_Args.GetText(GameEventTypeConst::ID_NEW_LEVEL)));
+}
+
+void ObjectiveManager::onStateEntered(const EventHash& a_Args) {
+  setCurrentObjectiveGroup(std::string(a_Args.GetText(GameEventTypeConst::ID_NEW_GAME_STATE)));
+}
+
+void ObjectiveManager::onStateExited(const EventHash&) {}
+
+void ObjectiveManager::onLevelObjectiveTriggered(const EventHash& a_Args) { manageObjectiveCompletion(a_Args); }
+
+}  // namespace ns_Brindle

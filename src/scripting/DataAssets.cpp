@@ -1,0 +1,84 @@
+#include "scripting/DataAssets.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/Json.hpp"
+#include "engine/SceneLoader.hpp"
+#include "engine/World.hpp"
+
+namespace ns_Brindle {
+
+void DataAssets::ForEach(engine::World& a_World, std::string_view a_strFolder,
+                         const std::function<void(const engine::Json&, engine::LoadContext&)>& a_Visit) {
+  if (a_World.dataRoot().empty()) return;
+  namespace fs = std::filesystem;
+  fs::path folder = a_World.dataRoot() / RESOURCES_FOLDER / fs::path(std::string(a_strFolder));
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->is_regular_file(fileError) && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  if (ec) a_World.logError("DataAssets::ForEach:: cannot list " + folder.string() + ": " + ec.message());
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  for (const fs::path& file : files) {
+    engine::LoadContext context(a_World, file.string());
+    engine::Json document;
+    if (!engine::readJsonFile(file, document, context)) continue;
+    a_Visit(document, context);
+  }
+}
+
+int DataAssets::UsedCount(const engine::Json& a_Record, std::string_view a_strCountKey, int a_iCount,
+                          std::size_t a_iListLength, engine::LoadContext& a_Context, const std::string& a_strPath,
+                          std::string_view a_strWhat) {
+  const int length = static_cast<int>(std::min<std::size_t>(a_iListLength, 0x7fffffff));
+  if (!a_Record.is_object() || !a_Record.contains(std::string(a_strCountKey))) return length;
+  // A count that did not load (reported by the loader) counts as absent.
+  if (!a_Record[std::string(a_strCountKey)].is_number()) return length;
+  const std::string path = engine::jsonPathJoin(a_strPath, a_strCountKey);
+  if (a_iCount < 0) {
+    a_Context.error(path, "negative count " + std::to_string(a_iCount) + "; no " + std::string(a_strWhat) + " are used");
+    return 0;
+  }
+  if (a_iCount > length) {
+    a_Context.error(path, "count " + std::to_string(a_iCount) + " is beyond the " + std::to_string(length) + " " +
+                              std::string(a_strWhat) + " of the list; " + std::to_string(length) + " are used");
+    return length;
+  }
+  return a_iCount;
+}
+
+const engine::Json* DataAssets::Element(const engine::Json& a_Object, std::string_view a_strKey, std::size_t a_iIndex) {
+  const engine::Json* list = engine::jsonGetArray(a_Object, a_strKey);
+  if (!list || a_iIndex >= list->size()) return nullptr;
+  return &(*list)[a_iIndex];
+}
+
+std::string DataAssets::Quoted(std::string_view a_strText) {
+  std::string out = "'";
+  out.append(a_strText).append("'");
+  return out;
+}
+
+std::string DataAssets::RecordName(std::string_view a_strKind, std::string_view a_strID, std::size_t a_iIndex) {
+  std::string out(a_strKind);
+  if (a_strID.empty())
+    out.append(" #").append(std::to_string(a_iIndex));
+  else
+    out.append(" '").append(a_strID).append("'");
+  return out;
+}
+
+bool DataAssets::TypeCache::operator()(const std::string& a_strType) {
+  auto it = m_Results.find(a_strType);
+  if (it == m_Results.end()) it = m_Results.emplace(a_strType, m_Check(m_Types, a_strType)).first;
+  return it->second;
+}
+
+}  // namespace ns_Brindle

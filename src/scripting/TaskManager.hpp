@@ -1,0 +1,85 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/AbsComponentHandler.hpp"
+#include "engine/Ref.hpp"
+#include "scripting/ISequence.hpp"
+#include "scripting/TaskList.hpp"
+#include "scripting/TaskPoolManager.hpp"
+
+namespace ns_Brindle {
+
+class EventHash;
+
+// Runs the level scripts: loads every task list at start, follows the current level's list and
+// runs sequences by id (hooks on state and level changes). Ended sequences are retired at the
+// start of the next frame, never while the running list is walked.
+class TaskManager : public AbsComponentHandler {
+public:
+  static inline engine::Ref<TaskManager> s_Instance;
+
+  static constexpr std::string_view TASK_LIST_ASSETS_PATH = "TaskListAssets";
+  static constexpr std::string_view TASK_LIST_NAME_COMMON = "COMMON_LIST";
+  static constexpr std::string_view TASK_POSTFIX_ON_BEGIN = "_OnBegin";
+  static constexpr std::string_view TASK_POSTFIX_ON_END = "_OnEnd";
+  static constexpr std::string_view TASK_POSTFIX_ON_LIST_START = "_OnListStart";
+  static constexpr std::string_view TASK_POSTFIX_ON_LIST_END = "_OnListEnd";
+  static constexpr int RUNNING_LIST_CAPACITY = 10;
+
+  TaskManager() = default;
+  // A copy keeps no run-time state.
+  TaskManager(const TaskManager& other);
+  ~TaskManager() override;
+
+  // Runs a new instance of the sequence: the current list's, else the common list's.
+  static void ExecuteSequence(std::string_view a_strSequenceID);
+  // Retires the first running sequence with that id (ignoring case).
+  static void StopSequence(std::string_view a_strSequenceID);
+  // Retires every running sequence.
+  static void StopAll();
+
+  void initialize() override;
+  void destroy() override;
+  int updatePriority() const noexcept override { return -70; }
+  void onUpdate() override;
+
+  // Switches the current list, running the old list's "_OnListEnd" and the new one's "_OnListStart".
+  void setTaskList(std::string_view a_strLevelName);
+  void executeSequence(const ScriptableSequence& a_Sequence);
+  void stopSequence(ISequence* a_Sequence);
+
+  // Inspection (tests, tools).
+  const std::vector<ISequence*>& runningSequences() const noexcept { return m_lstRunningSequneces; }
+  const std::vector<ISequence*>& endedStack() const noexcept { return m_stackEndedLastFrame; }
+  const TaskList* currentTaskList() const noexcept { return m_CurrentTaskList; }
+  const TaskList* commonTaskList() const noexcept { return m_CommonTaskList; }
+  TaskPoolManager* taskPoolManager() const noexcept { return m_TaskPoolManager.get(); }
+  const std::vector<TaskList>& loadedTaskLists() const noexcept { return m_lstLoadedTaskLists; }
+
+  std::vector<TaskList> m_lstLoadedTaskLists;
+  const TaskList* m_CurrentTaskList = nullptr;
+  const TaskList* m_CommonTaskList = nullptr;
+  std::unordered_map<std::string, const TaskList*, TextHash, std::equal_to<>> m_dictLevelTaskList;
+  std::unique_ptr<TaskPoolManager> m_TaskPoolManager;
+  std::vector<ISequence*> m_lstRunningSequneces;
+  std::vector<ISequence*> m_stackEndedLastFrame;
+
+private:
+  void onSequenceComplete(const EventHash& a_Args);
+  void onLevelChanged(const EventHash& a_Args);
+  void onStateExited(const EventHash& a_Args);
+  void onStateEntered(const EventHash& a_Args);
+  void onGameplayEnded(const EventHash& a_Args);
+  void loadTaskLists();
+  void executeSequenceByID(std::string_view a_strSequenceID);
+  void stopAll();
+
+  // Reused for log lines so that running sequences allocates nothing once warm.
+  std::string m_strLogLine;
+};
+
+}  // namespace ns_Brindle

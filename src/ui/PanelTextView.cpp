@@ -1,0 +1,23 @@
+#include "ui/PanelTextView.hpp"
+
+#include "engine/World.hpp"
+#include "ui/AbsUIPanel.hpp"
+
+namespace ns_Brindle {
+
+bool PanelTextView::poll(engine::World& a_World) {
+  m_strScratch.clear();
+  for (const AbsUIPanel* panel : a_World.findAll<AbsUIPanel>()) {
+    const engine::SceneObject& object = panel->object();
+    if (object.isTemplate() || !object.activeInHierarchy()) continue;
+    if (!m_strScratch.empty()) m_strScratch += " | ";
+    panel->appendTextView(m_strScratch);
+  }
+  if (m_strScratch.empty()) m_strScratch = "(no panel)";
+  if (m_bHasLine && m_strScratch == m_strLine) return false;
+  m_strLine.swap(m_strScratch);
+  m_bHasLine = true;
+  return true;
+}
+
+}  // namespace ns_Brindle

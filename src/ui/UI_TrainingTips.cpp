@@ -1,0 +1,65 @@
+#include "ui/UI_TrainingTips.hpp"
+
+#include <string>
+
+#include "core/GameLog.hpp"
+#include "engine/Text.hpp"
+
+namespace ns_Brindle {
+
+void UI_TrainingTips::initialize() {
+  if (s_Instance) return;
+  s_Instance = this;
+  for (auto& entry : m_lstTipEntities)
+    if (UI_TipEntity* tip = entry.get()) tip->toggleActive(false);
+}
+
+void UI_TrainingTips::destroy() {
+  if (s_Instance.get() == this) s_Instance.reset();
+}
+
+void UI_TrainingTips::Show(std::string_view a_strCode) {
+  UI_TrainingTips* tips = s_Instance.get();
+  if (!tips) {
+    logError("UI_TrainingTips::Show:: no training tips panel is registered; tip '" + std::string(a_strCode) +
+             "' is not shown");
+    return;
+  }
+  tips->show(a_strCode);
+}
+
+void UI_TrainingTips::Hide() {
+  UI_TrainingTips* tips = s_Instance.get();
+  if (!tips) {
+    logError("UI_TrainingTips::Hide:: no training tips panel is registered");
+    return;
+  }
+  tips->hide();
+}
+
+void UI_TrainingTips::show(std::string_view a_strCode) {
+  if (a_strCode.empty() || !showTip(a_strCode)) return;
+  AbsUISingleton::show(a_strCode);
+}
+
+bool UI_TrainingTips::showTip(std::string_view a_strCode) {
+  UI_TipEntity* found = nullptr;
+  for (const auto& entry : m_lstTipEntities)
+    if (UI_TipEntity* tip = entry.get(); tip && engine::equalsIgnoreCase(tip->TipID(), a_strCode)) {
+      found = tip;
+      break;
+    }
+  if (!found) return false;
+  if (UI_TipEntity* current = m_CurrentTip.get()) current->toggleActive(false);
+  m_CurrentTip = found;
+  found->toggleActive(true);
+  return true;
+}
+
+void UI_TrainingTips::appendTextView(std::string& a_strOut) const {
+  a_strOut += "Tip ";
+  const UI_TipEntity* tip = m_CurrentTip.get();
+  a_strOut += tip ? std::string_view(tip->TipID()) : std::string_view("(none)");
+}
+
+}  // namespace ns_Brindle
