@@ -130,6 +130,11 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setLayer(int layer) noexcept {
+  layer_ = layer & 31;
+  world_->touchTransforms();
+}
+
 bool SceneObject::activeInHierarchy() const noexcept {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;

@@ -127,7 +127,8 @@ public:
   const std::string& name() const noexcept { return name_; }
   void setName(std::string_view name) { name_.assign(name); }
   int layer() const noexcept { return layer_; }
-  void setLayer(int layer) noexcept { layer_ = layer & 31; }
+  // Physics sees the new layer at its next sync.
+  void setLayer(int layer) noexcept;
   bool activeSelf() const noexcept { return activeSelf_; }
   bool activeInHierarchy() const noexcept;
   // Created / enabled / disabled callbacks run synchronously, pre-order.

@@ -6,6 +6,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
+#include "engine/Text.hpp"
 #include "engine/World.hpp"
 
 namespace engine {
@@ -25,12 +26,9 @@ std::string jsonTypeName(const Json& v) {
 }
 
 bool parseFloatText(std::string_view text, float& out) noexcept {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, last, out);
-  return ec == std::errc() && ptr == last;
+  auto v = parseFloat(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool parseBoolText(std::string_view text, bool& out) noexcept {
