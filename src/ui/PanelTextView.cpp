@@ -10,8 +10,11 @@ bool PanelTextView::poll(engine::World& a_World) {
   for (const AbsUIPanel* panel : a_World.findAll<AbsUIPanel>()) {
     const engine::SceneObject& object = panel->object();
     if (object.isTemplate() || !object.activeInHierarchy()) continue;
-    if (!m_strScratch.empty()) m_strScratch += " | ";
+    const std::size_t before = m_strScratch.size();
+    if (before != 0) m_strScratch += " | ";
+    const std::size_t start = m_strScratch.size();
     panel->appendTextView(m_strScratch);
+    if (m_strScratch.size() == start) m_strScratch.resize(before);  // the panel shows nothing now
   }
   if (m_strScratch.empty()) m_strScratch = "(no panel)";
   if (m_bHasLine && m_strScratch == m_strLine) return false;

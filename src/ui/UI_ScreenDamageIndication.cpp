@@ -52,7 +52,10 @@ void UI_ScreenDamageIndication::onUpdate() {
   image->setColor(overlayColor(PlayerManager::HealthMeter(), pulse));
 }
 
-// The pulse changes every frame; the view names the panel only.
-void UI_ScreenDamageIndication::appendTextView(std::string& a_strOut) const { a_strOut += "Damage"; }
+// The pulse changes every frame; the view only says whether the overlay shows at all.
+void UI_ScreenDamageIndication::appendTextView(std::string& a_strOut) const {
+  const engine::UIImage* image = m_imgBloodSplatter.get();
+  if (image && image->color().a > 0.0f) a_strOut += "Damage";
+}
 
 }  // namespace ns_Brindle

@@ -8,6 +8,7 @@
 #include "ui/UI_HealthArmMonitor.hpp"
 #include "ui/UI_LoadingPanel.hpp"
 #include "ui/UI_NotificationPanel.hpp"
+#include "ui/UI_ScreenDamageIndication.hpp"
 #include "ui/UI_ScreenFader.hpp"
 
 using namespace ns_Brindle;
@@ -55,6 +56,21 @@ TEST(PanelTextViewTest, YieldsALineWhenTheVisiblePanelsOrTheirTextChange) {
   }
   EXPECT_EQ(lines, 11);  // 0.1 ... 1.0, then the fader hides
   EXPECT_EQ(view.line(), "Hearts 3");
+}
+
+TEST(PanelTextViewTest, TheDamageOverlayShowsOnlyWhileItIsTinted) {
+  ui_test::UITestWorld t;
+  auto& overlay = t.addPanel<UI_ScreenDamageIndication>("Damage", UI_TYPE::SCREEN_DAMAGE_INDICATOR, UI_CATEGORY::UI_GAME);
+  overlay.m_imgBloodSplatter = &t.addImage(overlay.object(), "Splatter");
+  t.manager->initialize();
+  overlay.show("");
+  PanelTextView view;
+  overlay.m_imgBloodSplatter->setColor(engine::Color::clear());
+  view.poll(t.world);
+  EXPECT_EQ(view.line(), "(no panel)") << "a transparent overlay is not on screen";
+  overlay.m_imgBloodSplatter->setColor({1, 0, 0, 0.5f});
+  view.poll(t.world);
+  EXPECT_EQ(view.line(), "Damage");
 }
 
 }  // namespace
