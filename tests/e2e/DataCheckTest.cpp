@@ -1,0 +1,70 @@
+// `veldrun check-data` passes on the shipped data, and names the file and place of each fault.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "RunProgram.hpp"
+
+using namespace e2e;
+
+namespace {
+
+TEST(DataCheckTest, TheShippedDataHasNoProblem) {
+  ProgramRun run = runVeldrun({"check-data", "--data", VELDRUN_DATA_DIR});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find(", 0 problem(s)\n"), std::string::npos) << run.output;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* expected;  // in the report, after the file name
+  };
+  const Case cases[] = {
+      {"Resources/ObjectiveListAssets/Level1.json", "\"L1_103_EXIT\"", "\"L1_103_EXTI\"",
+       "m_lstObjectiveGroup[3].m_lstScriptibeObjective[0]: nothing fires the trigger 'L1_103_EXTI'"},
+      {"Resources/TaskListAssets/Level1.json", "\"TIP_L1_LAB\"", "\"TIP_L1_LABS\"",
+       ": tip 'TIP_L1_LABS' is not a tip of the tips panel"},
+      {"Resources/TaskListAssets/Cinematic1.json", "\"TriggerObjective\"", "\"TriggerObjectives\"",
+       ": no public method 'TriggerObjectives' in class 'ObjectiveManager'"},
+      {"Resources/TaskListAssets/Credits.json", "\"Credits_000_OnBegin\"", "\"Credit_000_OnBegin\"",
+       "m_lstSequences[2].m_strSequenceID: hook 'Credit_000_OnBegin' names no state of level 'Credits'"},
+      {"scenes/Init.json", "\"m_SubLevelSaveEntryType\": \"_VELDRUN_LEVEL1_104\"",
+       "\"m_SubLevelSaveEntryType\": \"_VELDRUN_LEVEL1_105\"",
+       "m_lstSubLevels[4].m_SubLevelSaveEntryType: save key '_VELDRUN_LEVEL1_105' has no persistent text entry"},
+      {"scenes/Level1.json", "\"m_strObjectiveTriggerID\"", "\"m_strObjectiveTrigger\"",
+       "objects[1].components[1].m_strObjectiveTrigger: unknown field of LoacationObjectiveTrigger"},
+      {"Resources/TaskListAssets/Home.json", "\"m_strName\"", "\"m_strName\" \"", "(root): malformed JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir("check-data");
+    const auto data = dir.path() / "data";
+    std::filesystem::copy(VELDRUN_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    const auto target = data / c.file;
+    std::string text = readFile(target);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    std::ofstream(target, std::ios::binary) << text;
+
+    ProgramRun run = runVeldrun({"check-data", "--data", data.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string prefix = target.string() + ": ";
+    const std::size_t line = run.output.find(prefix);
+    ASSERT_NE(line, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.expected, line), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
