@@ -113,7 +113,9 @@ RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
         auto& prefs = world_.prefs();
         if (!prefs.hasKey(l.text)) return fail(l, "no preference \"" + l.text + "\"");
         std::string value = prefs.getString(l.text);
-        if (value.empty()) {
+        // An empty text and a zero number both read as nothing; an empty expectation matches either.
+        bool emptyMatch = l.value.empty() && value.empty() && prefs.getInt(l.text) == 0 && prefs.getFloat(l.text) == 0;
+        if (value.empty() && !emptyMatch) {
           // Numbers are compared in their text form.
           std::int32_t i = prefs.getInt(l.text);
           float f = prefs.getFloat(l.text);

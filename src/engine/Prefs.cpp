@@ -45,6 +45,7 @@ float InMemoryKeyValueStore::getFloat(std::string_view key) const {
 template <class T>
 void InMemoryKeyValueStore::put(std::string_view key, T value) {
   ++writes_;
+  setLog_.emplace_back(key);
   auto it = entries_.find(key);
   if (it == entries_.end())
     entries_.emplace(std::string(key), PrefValue(std::move(value)));

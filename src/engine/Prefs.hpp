@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -45,12 +46,15 @@ public:
   const std::map<std::string, PrefValue, std::less<>>& entries() const noexcept { return entries_; }
   // Sets and deletes so far ("a second start writes nothing").
   std::size_t writeCount() const noexcept { return writes_; }
+  // Keys set so far, in order (tests check the order of durable writes).
+  const std::vector<std::string>& setLog() const noexcept { return setLog_; }
 
 private:
   template <class T>
   void put(std::string_view key, T value);
   std::map<std::string, PrefValue, std::less<>> entries_;
   std::size_t writes_ = 0;
+  std::vector<std::string> setLog_;
 };
 
 // An SQLite file with one table. Keys and values are bound parameters. Each set is one

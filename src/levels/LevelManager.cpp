@@ -301,8 +301,9 @@ void LevelManager::onObjectiveGroupCompleted(const EventHash& a_Args) {
     if (nextSubLevel->m_LoadDataType == SUB_LEVEL_SAVE_LOAD_DATA_TYPE::LOAD_FROM_PREVIOUS_LEVEL)
       fillSavedDataFromGame(nextSubLevel->m_SavedData);
     if (nextSubLevel->m_bIsCheckpointLevel) {
-      setLastCheckpointLevel(next);
+      // The state goes first: a stop between the two writes must not leave a checkpoint without its state.
       if (nextSubLevel->m_SubLevelSaveEntryType != PLAYER_KEYS::_VELDRUN_NONE) saveToPlayerPrefs(*nextSubLevel);
+      setLastCheckpointLevel(next);
     }
   }
   goToLevel(next);

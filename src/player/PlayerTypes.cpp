@@ -3,6 +3,7 @@
 #include "core/RegisteredGameObject.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Pointer.hpp"
+#include "engine/PhysicsTypes.hpp"
 #include "engine/Registration.hpp"
 #include "engine/Render.hpp"
 #include "player/ControllerManager.hpp"
@@ -15,20 +16,21 @@ namespace ns_Brindle {
 void registerPlayerTypes(engine::TypeRegistry& registry) {
   using engine::registerType;
 
-  registerType<ControllerManager>(registry, "ns_Brindle.ControllerManager")
-      .base<AbsComponentHandler>()
+  auto controllerManager = registerType<ControllerManager>(registry, "ns_Brindle.ControllerManager");
+  controllerManager.base<AbsComponentHandler>()
       .field("m_CustomPointer", &ControllerManager::m_CustomPointer)
       .field("m_InputModule", &ControllerManager::m_InputModule)
       .field("m_goRightControllerAnchor", &ControllerManager::m_goRightControllerAnchor)
       .field("m_goLeftControllerAnchor", &ControllerManager::m_goLeftControllerAnchor)
       .field("m_goHeadsetControllerAnchor", &ControllerManager::m_goHeadsetControllerAnchor)
-      .field("m_InteractionLayer", &ControllerManager::m_InteractionLayer)
       .field("m_fMaxCursorDistance", &ControllerManager::m_fMaxCursorDistance)
       .field("m_fMaxCursorInteractableDistance", &ControllerManager::m_fMaxCursorInteractableDistance)
       .field("m_bIsLaserActive", &ControllerManager::m_bIsLaserActive)
       .field("m_bIsLineRendererOn", &ControllerManager::m_bIsLineRendererOn)
       .staticMethod("ToggleLaser", &ControllerManager::ToggleLaser)
       .staticMethod("ReorientHMDOnRecenter", &ControllerManager::ReorientHMDOnRecenter);
+  // A mask in data: a number or a list of layer names.
+  engine::addLayerMaskField(controllerManager.info(), "m_InteractionLayer", &ControllerManager::m_InteractionLayer);
 
   registerType<CustomPointer>(registry, "ns_Brindle.CustomPointer")
       .field("m_HeadsetCursor", &CustomPointer::m_HeadsetCursor)

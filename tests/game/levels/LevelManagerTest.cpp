@@ -1,3 +1,4 @@
+#include <algorithm>
 // The level catalogue: moves between states, advancing, checkpoints, saving and restoring.
 #include <gtest/gtest.h>
 
@@ -192,6 +193,10 @@ TEST_F(LevelManagerTest, CheckpointStoresTheStateAtCompletionAndAContinueAfterAR
       R"("m_CurrentWeaponCateogoryType":2},"m_ItemInventory":{"m_HelmetStructure":{"m_iHelmetStrength":27,)"
       R"("m_bIsHelmetCarried":true},"m_iPowerNodeCount":1,"m_iC4Count":1,"m_iBloodBagCount":3},"m_iPlayerHealth":64})";
   EXPECT_EQ(flow.prefString(kSaveKey), expected);
+  // The state is durable before the checkpoint names it, so a stop between the two writes loses nothing.
+  const auto& order = flow.prefs->setLog();
+  auto lastWrite = [&](const std::string& key) { return std::find(order.rbegin(), order.rend(), key).base(); };
+  EXPECT_LT(lastWrite(kSaveKey) - order.begin(), lastWrite(kCheckpointKey) - order.begin());
 
   // The program ends; a new one starts on the same store and continues.
   std::shared_ptr<engine::InMemoryKeyValueStore> store = flow.prefs;
