@@ -196,8 +196,11 @@ TEST(CheckpointTest, ARunKilledAroundTheCheckpointWriteLeavesTheOldOrTheNewCheck
     std::filesystem::copy_file(base, file);
     pid_t pid = startVeldrun(playArgs(file, "checkpoint_write.txt"));
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(duration * 1.5 * k / (kKills - 1));
-    ::kill(pid, SIGKILL);
+    // The last run is left to finish, so the new checkpoint is always seen however slow the machine.
+    if (k < kKills - 1) {
+      std::this_thread::sleep_for(duration * 1.2 * k / (kKills - 1));
+      ::kill(pid, SIGKILL);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
 
