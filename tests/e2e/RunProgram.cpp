@@ -20,7 +20,7 @@ std::string quote(const std::string& arg) {
 ProgramRun runVeldrun(const std::vector<std::string>& args) {
   // The arguments are the test's own; each is quoted for the shell.
   std::string command = quote(VELDRUN_BINARY);
-  for (const auto& a : args) command += " " + quote(a);
+  for (const auto& a : args) command.append(" ").append(quote(a));
   command += " 2>&1";
   ProgramRun run;
   FILE* pipe = ::popen(command.c_str(), "r");

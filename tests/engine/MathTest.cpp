@@ -9,7 +9,9 @@ using namespace engine;
 namespace {
 
 std::string str(Vec3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+  std::string out = "(";
+  out.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ").append(std::to_string(v.z));
+  return out.append(")");
 }
 
 #define EXPECT_VEC3_NEAR(actual, expected, eps)                                              \

@@ -141,7 +141,7 @@ TEST_F(PrefsFile, FloatsRoundTripExactly) {
   }
   auto store = open();
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    float back = store->getFloat("f" + std::to_string(i));
+    float back = store->getFloat(std::string("f").append(std::to_string(i)));
     EXPECT_EQ(back, values[i]) << i;
     EXPECT_EQ(std::signbit(back), std::signbit(values[i])) << i;
   }

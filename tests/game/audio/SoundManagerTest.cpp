@@ -145,7 +145,7 @@ TEST_F(AudioTest, LoopingVoiceEndsOnlyByStopWithoutItsCompletion) {
 
 TEST_F(AudioTest, PoolGrowsWhenMoreThanTenVoicesPlay) {
   makeSoundManager();
-  for (int i = 0; i < 12; ++i) SoundManager::PlayAudio("V" + std::to_string(i), "Loop", true, 1, SFX);
+  for (int i = 0; i < 12; ++i) SoundManager::PlayAudio(std::string("V").append(std::to_string(i)), "Loop", true, 1, SFX);
   EXPECT_EQ(sound->AudioSrcPool()->activeCount(), 12u);
   EXPECT_EQ(soundObject->children().size(), 12u);
   EXPECT_EQ(voice("V11")->AudioSrcID(), "V11");
