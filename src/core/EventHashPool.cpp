@@ -3,10 +3,11 @@
 #include <string>
 
 #include "core/SystemConsts.hpp"
+#include "core/TypeNames.hpp"
 
 namespace ns_Brindle {
 
 EventHashPool::EventHashPool(int a_iStartSize)
-    : ObjectPool<EventHash>(std::string(SystemConsts::NAMESPACE_BRINDLE) + "EventHash", a_iStartSize) {}
+    : ObjectPool<EventHash>(FullTypeName("EventHash"), a_iStartSize) {}
 
 }  // namespace ns_Brindle

@@ -3,29 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/SystemConsts.hpp"
+#include "core/TypeNames.hpp"
 #include "engine/Reflection.hpp"
 
 namespace ns_Brindle {
-
-namespace {
-
-std::string fullName(std::string_view a_strType) {
-  std::string name(SystemConsts::NAMESPACE_BRINDLE);
-  name.append(a_strType);
-  return name;
-}
-
-template <class Base>
-bool isCreatableAs(const engine::TypeRegistry& a_Types, std::string_view a_strType) {
-  if (a_strType.empty()) return false;
-  const engine::TypeInfo* type = a_Types.find(fullName(a_strType));
-  if (!type || !type->canCreate()) return false;
-  std::unique_ptr<engine::Reflected> probe = type->create();
-  return dynamic_cast<Base*>(probe.get()) != nullptr;
-}
-
-}  // namespace
 
 ObjectivePoolManager::ObjectivePoolManager() {
   m_dictObjectivePoolGroup.reserve(5);
@@ -33,11 +14,11 @@ ObjectivePoolManager::ObjectivePoolManager() {
 }
 
 bool ObjectivePoolManager::IsObjectiveGroupType(const engine::TypeRegistry& a_Types, std::string_view a_strGroupType) {
-  return isCreatableAs<ObjectiveGroupBase>(a_Types, a_strGroupType);
+  return IsCreatableAs<ObjectiveGroupBase>(a_Types, a_strGroupType);
 }
 
 bool ObjectivePoolManager::IsObjectiveType(const engine::TypeRegistry& a_Types, std::string_view a_strObjectiveType) {
-  return isCreatableAs<ObjectiveBase>(a_Types, a_strObjectiveType);
+  return IsCreatableAs<ObjectiveBase>(a_Types, a_strObjectiveType);
 }
 
 ObjectiveGroupPool* ObjectivePoolManager::findGroupPool(std::string_view a_strGroupType) const {
@@ -54,7 +35,7 @@ ObjectiveGroupPool* ObjectivePoolManager::groupPool(std::string_view a_strGroupT
   if (ObjectiveGroupPool* pool = findGroupPool(a_strGroupType)) return pool;
   // A pool that cannot create its type is never registered.
   if (!IsObjectiveGroupType(pool_detail::types(), a_strGroupType)) return nullptr;
-  auto made = std::make_unique<ObjectiveGroupPool>(fullName(a_strGroupType), GROUP_POOL_START_SIZE);
+  auto made = std::make_unique<ObjectiveGroupPool>(FullTypeName(a_strGroupType), GROUP_POOL_START_SIZE);
   ObjectiveGroupPool* pool = made.get();
   m_dictObjectivePoolGroup.emplace(std::string(a_strGroupType), std::move(made));
   return pool;
@@ -63,7 +44,7 @@ ObjectiveGroupPool* ObjectivePoolManager::groupPool(std::string_view a_strGroupT
 ObjectivePool* ObjectivePoolManager::objectivePool(std::string_view a_strObjectiveType) {
   if (ObjectivePool* pool = findObjectivePool(a_strObjectiveType)) return pool;
   if (!IsObjectiveType(pool_detail::types(), a_strObjectiveType)) return nullptr;
-  auto made = std::make_unique<ObjectivePool>(fullName(a_strObjectiveType), OBJECTIVE_POOL_START_SIZE);
+  auto made = std::make_unique<ObjectivePool>(FullTypeName(a_strObjectiveType), OBJECTIVE_POOL_START_SIZE);
   ObjectivePool* pool = made.get();
   m_dictObjectivePool.emplace(std::string(a_strObjectiveType), std::move(made));
   return pool;

@@ -6,6 +6,7 @@
 #include "core/GameObjectManager.hpp"
 #include "core/ObjectPool.hpp"
 #include "core/SystemConsts.hpp"
+#include "core/TypeNames.hpp"
 #include "engine/Reflection.hpp"
 
 namespace ns_Brindle {
@@ -16,9 +17,7 @@ constexpr std::string_view kWhere = "TaskFunctionCall::onExecute";
 
 void TaskFunctionCall::onInitialize() {
   m_strClassName = getString(KEY_CLASS_NAME);
-  std::string fullName(SystemConsts::NAMESPACE_BRINDLE);
-  fullName.append(m_strClassName);
-  m_Type = m_strClassName.empty() ? nullptr : pool_detail::types().find(fullName);
+  m_Type = m_strClassName.empty() ? nullptr : pool_detail::types().find(FullTypeName(m_strClassName));
   m_strFunctionName = getString(KEY_FUNCTION_NAME);
   m_lstParameters.clear();
   if (auto parts = getStrArr(KEY_PARAMETERS, ',')) m_lstParameters = std::move(*parts);

@@ -3,30 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/SystemConsts.hpp"
+#include "core/TypeNames.hpp"
 #include "engine/Reflection.hpp"
 #include "scripting/SequenceBase.hpp"
 
 namespace ns_Brindle {
-
-namespace {
-
-std::string fullName(std::string_view a_strType) {
-  std::string name(SystemConsts::NAMESPACE_BRINDLE);
-  name.append(a_strType);
-  return name;
-}
-
-template <class Interface>
-bool isCreatableAs(const engine::TypeRegistry& a_Types, std::string_view a_strType) {
-  if (a_strType.empty()) return false;
-  const engine::TypeInfo* type = a_Types.find(fullName(a_strType));
-  if (!type || !type->canCreate()) return false;
-  std::unique_ptr<engine::Reflected> probe = type->create();
-  return dynamic_cast<Interface*>(probe.get()) != nullptr;
-}
-
-}  // namespace
 
 TaskPoolManager::TaskPoolManager() {
   m_dictTasksPools.reserve(20);
@@ -34,11 +15,11 @@ TaskPoolManager::TaskPoolManager() {
 }
 
 bool TaskPoolManager::IsTaskType(const engine::TypeRegistry& a_Types, std::string_view a_strTaskType) {
-  return isCreatableAs<ITask>(a_Types, a_strTaskType);
+  return IsCreatableAs<ITask>(a_Types, a_strTaskType);
 }
 
 bool TaskPoolManager::IsSequenceType(const engine::TypeRegistry& a_Types, std::string_view a_strSequenceType) {
-  return isCreatableAs<ISequence>(a_Types, a_strSequenceType);
+  return IsCreatableAs<ISequence>(a_Types, a_strSequenceType);
 }
 
 TaskPool* TaskPoolManager::findTaskPool(std::string_view a_strTaskType) const {
@@ -55,7 +36,7 @@ TaskPool* TaskPoolManager::taskPool(std::string_view a_strTaskType) {
   if (TaskPool* pool = findTaskPool(a_strTaskType)) return pool;
   // A pool that cannot create its type is never registered.
   if (!IsTaskType(pool_detail::types(), a_strTaskType)) return nullptr;
-  auto made = std::make_unique<TaskPool>(fullName(a_strTaskType), POOL_START_SIZE);
+  auto made = std::make_unique<TaskPool>(FullTypeName(a_strTaskType), POOL_START_SIZE);
   TaskPool* pool = made.get();
   m_dictTasksPools.emplace(std::string(a_strTaskType), std::move(made));
   return pool;
@@ -64,7 +45,7 @@ TaskPool* TaskPoolManager::taskPool(std::string_view a_strTaskType) {
 SequencePool* TaskPoolManager::sequencePool(std::string_view a_strSequenceType) {
   if (SequencePool* pool = findSequencePool(a_strSequenceType)) return pool;
   if (!IsSequenceType(pool_detail::types(), a_strSequenceType)) return nullptr;
-  auto made = std::make_unique<SequencePool>(fullName(a_strSequenceType), POOL_START_SIZE);
+  auto made = std::make_unique<SequencePool>(FullTypeName(a_strSequenceType), POOL_START_SIZE);
   SequencePool* pool = made.get();
   m_dictSequencePools.emplace(std::string(a_strSequenceType), std::move(made));
   return pool;
