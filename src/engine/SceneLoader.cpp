@@ -1,5 +1,6 @@
 #include "engine/SceneLoader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,29 @@ bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& con
     return false;
   }
   return true;
+}
+
+void forEachDataAsset(World& world, std::string_view folder,
+                      const std::function<void(const Json& document, LoadContext& context)>& visit) {
+  if (world.dataRoot().empty()) return;
+  namespace fs = std::filesystem;
+  fs::path dir = world.dataRoot() / "Resources" / fs::path(std::string(folder));
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->is_regular_file(fileError) && it->path().extension() == ".json") files.push_back(it->path());
+  }
+  if (ec) world.logError("forEachDataAsset:: cannot list " + dir.string() + ": " + ec.message());
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  for (const fs::path& file : files) {
+    LoadContext context(world, file.string());
+    Json document;
+    if (!readJsonFile(file, document, context)) continue;
+    visit(document, context);
+  }
 }
 
 SceneObject* resolveObjectRef(const Json& v, LoadContext& ctx, const std::string& path) {

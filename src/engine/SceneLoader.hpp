@@ -70,4 +70,9 @@ private:
 // Reads a whole JSON file; reports a missing or malformed file through the context.
 bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context);
 
+// Visits every data asset "<dataRoot>/Resources/<folder>/*.json" in file-name order, each with a
+// context naming its file. Files that do not read are reported and skipped; no folder, no assets.
+void forEachDataAsset(World& world, std::string_view folder,
+                      const std::function<void(const Json& document, LoadContext& context)>& visit);
+
 }  // namespace engine

@@ -13,25 +13,7 @@ namespace ns_Brindle {
 
 void DataAssets::ForEach(engine::World& a_World, std::string_view a_strFolder,
                          const std::function<void(const engine::Json&, engine::LoadContext&)>& a_Visit) {
-  if (a_World.dataRoot().empty()) return;
-  namespace fs = std::filesystem;
-  fs::path folder = a_World.dataRoot() / RESOURCES_FOLDER / fs::path(std::string(a_strFolder));
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
-  std::vector<fs::path> files;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (it->is_regular_file(fileError) && it->path().extension() == ".json") files.push_back(it->path());
-  }
-  if (ec) a_World.logError("DataAssets::ForEach:: cannot list " + folder.string() + ": " + ec.message());
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-  for (const fs::path& file : files) {
-    engine::LoadContext context(a_World, file.string());
-    engine::Json document;
-    if (!engine::readJsonFile(file, document, context)) continue;
-    a_Visit(document, context);
-  }
+  engine::forEachDataAsset(a_World, a_strFolder, a_Visit);
 }
 
 int DataAssets::UsedCount(const engine::Json& a_Record, std::string_view a_strCountKey, int a_iCount,

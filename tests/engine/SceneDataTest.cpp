@@ -232,4 +232,24 @@ TEST_F(SceneDataTest, MethodsTakeTextArguments) {
   EXPECT_EQ(enumName(Mood::CALM), "CALM");
 }
 
+TEST_F(SceneDataTest, DataAssetFoldersAreReadInFileNameOrder) {
+  auto dir = std::filesystem::temp_directory_path() / "veldrun-assets-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Resources" / "Lists");
+  std::ofstream(dir / "Resources" / "Lists" / "b.json") << R"({"n": 2})";
+  std::ofstream(dir / "Resources" / "Lists" / "a.json") << R"({"n": 1})";
+  std::ofstream(dir / "Resources" / "Lists" / "c.json") << "{";
+  std::ofstream(dir / "Resources" / "Lists" / "notes.txt") << "ignored";
+  WorldConfig config;
+  config.dataRoot = dir;
+  World world(config);
+  std::vector<int> seen;
+  forEachDataAsset(world, "Lists", [&](const Json& doc, LoadContext&) { seen.push_back(doc["n"].get<int>()); });
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(testing_support::logHas(world, "c.json: (root): malformed JSON"));
+  forEachDataAsset(world, "Missing", [&](const Json&, LoadContext&) { seen.push_back(0); });
+  EXPECT_EQ(seen.size(), 2u) << "a missing folder holds no assets";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
