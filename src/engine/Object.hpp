@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.hpp"
@@ -211,11 +212,10 @@ private:
 // Maps template objects and components to their counterparts in a clone.
 class RefRemap {
 public:
-  void add(const Trackable* from, Trackable* to) { pairs_.emplace_back(from, to); }
+  void add(const Trackable* from, Trackable* to) { pairs_.emplace(from, to); }
   Trackable* lookup(const Trackable* from) const noexcept {
-    for (const auto& [f, t] : pairs_)
-      if (f == from) return t;
-    return nullptr;
+    auto it = pairs_.find(from);
+    return it == pairs_.end() ? nullptr : it->second;
   }
   template <class T>
   void apply(Ref<T>& ref) const {
@@ -230,7 +230,7 @@ public:
   }
 
 private:
-  std::vector<std::pair<const Trackable*, Trackable*>> pairs_;
+  std::unordered_map<const Trackable*, Trackable*> pairs_;
 };
 
 }  // namespace engine
