@@ -74,6 +74,27 @@ TEST_F(AudioTest, UnknownOrEmptyClipLogsAndTakesNoVoice) {
   EXPECT_EQ(SoundManager::GetAudDataWithID("short"), nullptr);
 }
 
+TEST_F(AudioTest, CatalogueDataErrorsAreLoggedAndTheFirstOfTwoEqualIdsIsUsed) {
+  engine::SceneObject& o = world.createObject("Sound", root);
+  auto& manager = o.addComponent<SoundManager>();
+  AudioData later = audio_test::clipData("BeepLong", 0.5);
+  later.m_strAudioID = "Beep";
+  manager.m_lstAudioData = {audio_test::clipData("Beep", 0.125), later};
+  manager.initialize();  // and no voice template
+  EXPECT_TRUE(testing_support::logHas(world, "duplicate m_strAudioID 'Beep'; the first entry is used")) << log();
+  EXPECT_TRUE(testing_support::logHas(world, "no voice template (m_ManagedAudioSrcPrefab)")) << log();
+  ASSERT_NE(SoundManager::GetAudDataWithID("Beep"), nullptr);
+  EXPECT_EQ(SoundManager::GetAudDataWithID("Beep")->m_AudClip->name, "Beep");
+  // Without voices a sound is refused with an error, never a crash.
+  int completions = 0;
+  SoundManager::PlayAudio("AudSrc_X", "Beep", false, 1, SFX, [&] { ++completions; });
+  EXPECT_TRUE(testing_support::logHas(world, "SoundManager::PlayAudio:: no voice available to play 'Beep' on 'AudSrc_X'"));
+  steps(2);
+  EXPECT_EQ(completions, 0);
+  SoundManager::SetIsSFXOn(false);
+  EXPECT_FALSE(SoundManager::IsSFXOn());
+}
+
 TEST_F(AudioTest, SameVoiceNameReusesOneVoiceAndOnlyTheLastCompletionRuns) {
   makeSoundManager();
   int first = 0, second = 0;

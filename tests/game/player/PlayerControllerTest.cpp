@@ -155,6 +155,36 @@ TEST(PlayerControllerTest, WalkingDirectionFollowsTheCameraAndTurnsGradually) {
   EXPECT_TRUE(engine::approxEqual(engine::normalized(rig.controller->MovementVelocity()), -rig.camera->transform().forward()));
 }
 
+// Without a weapon manager each category step is one error line, which shows the swipe reached it.
+TEST(PlayerControllerTest, SidewaysSwipesStepTheWeaponCategoryOnlyWhileWalking) {
+  constexpr std::string_view kPrevious = "WeaponManager::SetPreviousCategory:: no WeaponManager is registered";
+  constexpr std::string_view kNext = "WeaponManager::SetNextCategory:: no WeaponManager is registered";
+  engine::World world;
+  PlayerRig rig(world, startIn(PLAYER_STATE::MENU_SELECTION));
+  rig.mountWithRightRemote();
+  auto stroke = [&](engine::Vec2 from, engine::Vec2 to) {
+    rig.input().setTouchpad(Controller::RightRemote, from);
+    rig.step();
+    rig.input().setTouchpad(Controller::RightRemote, to);
+    rig.step();
+    rig.input().releaseTouchpad(Controller::RightRemote);
+    rig.step();
+  };
+  stroke({0.4f, 0}, {-0.4f, 0});
+  stroke({-0.4f, 0}, {0.4f, 0});
+  EXPECT_EQ(testing_support::logCount(world, kPrevious), 0u);
+  EXPECT_EQ(testing_support::logCount(world, kNext), 0u);
+
+  PlayerManager::SetPlayerState(PLAYER_STATE::IN_GAME_MOVEMENT, false);
+  stroke({0.4f, 0}, {-0.4f, 0});  // right to left: previous
+  EXPECT_EQ(testing_support::logCount(world, kPrevious), 1u);
+  EXPECT_EQ(testing_support::logCount(world, kNext), 0u);
+  stroke({-0.4f, 0}, {0.4f, 0});  // left to right: next
+  stroke({0, -0.4f}, {0, 0.4f});  // upwards: nothing
+  EXPECT_EQ(testing_support::logCount(world, kPrevious), 1u);
+  EXPECT_EQ(testing_support::logCount(world, kNext), 1u);
+}
+
 TEST(PlayerControllerTest, HaltedSendsTouchpadEventsButDoesNotWalk) {
   engine::World world;
   PlayerRig rig(world, startIn(PLAYER_STATE::IN_GAME_HALTED));
