@@ -2,8 +2,9 @@
 // of which 50 are trigger volumes and 100 move every frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.hpp"
+
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "engine/CollisionWorld.hpp"
@@ -16,14 +17,7 @@ constexpr int kBodies = 1000;
 constexpr int kTriggers = 50;
 constexpr int kMovers = 100;
 
-class Rng {
-public:
-  explicit Rng(std::uint64_t seed) : gen_(seed) {}
-  float range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen_() >> 40) / 16777216.0f; }
-
-private:
-  std::mt19937_64 gen_;
-};
+using bench_support::Rng;
 
 struct Level {
   CollisionWorld world;
@@ -62,20 +56,10 @@ Level& level() {
   return l;
 }
 
-std::vector<Ray> rays(int count, std::uint64_t seed) {
-  Rng rng(seed);
-  std::vector<Ray> out;
-  for (int i = 0; i < count; ++i) {
-    const float a = rng.range(0, 2 * kPi);
-    out.push_back({{rng.range(-45, 45), rng.range(0.2f, 1.8f), rng.range(-45, 45)},
-                   {std::cos(a), rng.range(-0.1f, 0.1f), std::sin(a)}});
-  }
-  return out;
-}
 
 void BM_Raycast1000Bodies(benchmark::State& state) {
   Level& l = level();
-  const auto list = rays(1024, 11);
+  const auto list = bench_support::levelRays(1024, 11);
   const float reach = state.range(0) == 0 ? CollisionWorld::kUnlimited : static_cast<float>(state.range(0));
   std::size_t i = 0, hits = 0;
   for (auto _ : state) {

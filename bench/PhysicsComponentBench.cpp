@@ -3,10 +3,11 @@
 // the trigger step with its callbacks, and agents walking a level-sized mesh.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "engine/EngineTypes.hpp"
@@ -24,14 +25,7 @@ constexpr int kTriggers = 50;
 constexpr int kMovers = 100;
 constexpr float kFrame = 1.0f / 64.0f;
 
-class Rng {
-public:
-  explicit Rng(std::uint64_t seed) : gen_(seed) {}
-  float range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen_() >> 40) / 16777216.0f; }
-
-private:
-  std::mt19937_64 gen_;
-};
+using bench_support::Rng;
 
 struct Counter : Component {
   std::uint64_t events = 0;
@@ -98,22 +92,12 @@ Level& level() {
   return l;
 }
 
-std::vector<Ray> rays(int count, std::uint64_t seed) {
-  Rng rng(seed);
-  std::vector<Ray> out;
-  for (int i = 0; i < count; ++i) {
-    const float a = rng.range(0, 2 * kPi);
-    out.push_back({{rng.range(-45, 45), rng.range(0.2f, 1.8f), rng.range(-45, 45)},
-                   {std::cos(a), rng.range(-0.1f, 0.1f), std::sin(a)}});
-  }
-  return out;
-}
 
 // Arg 0: transforms unchanged between rays (the sync is a no-op). Arg 1: one transform touched
 // before every ray, so each ray first re-syncs all 1,000 colliders (the worst case of the lazy sync).
 void BM_ComponentRaycast1000(benchmark::State& state) {
   Level& l = level();
-  const auto list = rays(1024, 11);
+  const auto list = bench_support::levelRays(1024, 11);
   const bool touch = state.range(0) != 0;
   std::size_t i = 0, hits = 0;
   for (auto _ : state) {

@@ -166,46 +166,42 @@ std::vector<std::string> split(std::string_view text, char separator) {
   }
 }
 
+std::size_t utf8Character(std::string_view utf8, std::size_t i, int& units) noexcept {
+  const auto c = static_cast<unsigned char>(utf8[i]);
+  units = 1;
+  if (c < 0x80) return 1;
+  int length = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) lo = 0xA0;  // overlong
+    if (c == 0xED) hi = 0x9F;  // surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) lo = 0x90;  // overlong
+    if (c == 0xF4) hi = 0x8F;  // beyond U+10FFFF
+  }
+  if (length == 0) return 1;
+  // Length of the valid prefix; an incomplete sequence is one replacement character.
+  int valid = 1;
+  while (valid < length && i + std::size_t(valid) < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[i + std::size_t(valid)]);
+    const unsigned char bl = valid == 1 ? lo : 0x80, bh = valid == 1 ? hi : 0xBF;
+    if (b < bl || b > bh) break;
+    ++valid;
+  }
+  if (valid == length && length == 4) units = 2;
+  return std::size_t(valid);
+}
+
 std::size_t utf16Length(std::string_view utf8) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t n = utf8.size();
   std::size_t units = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++units;
-      ++i;
-      continue;
-    }
-    int length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) lo = 0xA0;  // overlong
-      if (c == 0xED) hi = 0x9F;  // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) lo = 0x90;  // overlong
-      if (c == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-    }
-    if (length == 0) {
-      ++units;
-      ++i;
-      continue;
-    }
-    // Length of the valid prefix; an incomplete sequence is one replacement character.
-    int valid = 1;
-    while (valid < length && i + std::size_t(valid) < n) {
-      const unsigned char b = s[i + std::size_t(valid)];
-      const unsigned char bl = valid == 1 ? lo : 0x80, bh = valid == 1 ? hi : 0xBF;
-      if (b < bl || b > bh) break;
-      ++valid;
-    }
-    units += (valid == length && length == 4) ? 2 : 1;
-    i += std::size_t(valid);
+  for (std::size_t i = 0; i < utf8.size();) {
+    int u = 0;
+    i += utf8Character(utf8, i, u);
+    units += static_cast<std::size_t>(u);
   }
   return units;
 }

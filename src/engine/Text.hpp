@@ -39,6 +39,9 @@ constexpr bool endsWith(std::string_view text, std::string_view suffix) noexcept
 
 // Number of UTF-16 code units of a UTF-8 text. A byte that does not start a valid sequence
 // counts as one unit (it would decode to U+FFFD).
+// Bytes of the UTF-8 character starting at byte `i`, and in `units` its UTF-16 length; an invalid
+// or cut-off sequence is one unit (it shows as U+FFFD).
+std::size_t utf8Character(std::string_view utf8, std::size_t i, int& units) noexcept;
 std::size_t utf16Length(std::string_view utf8) noexcept;
 
 }  // namespace engine

@@ -3,42 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Text.hpp"
+
 namespace engine {
-
-namespace {
-
-// Bytes and UTF-16 units of the character at `i`, decoded as utf16Length() does: an invalid
-// or cut-off sequence is one unit (it would show as U+FFFD).
-std::size_t nextCharacter(std::string_view s, std::size_t i, int& units) noexcept {
-  const auto c = static_cast<unsigned char>(s[i]);
-  units = 1;
-  if (c < 0x80) return 1;
-  int length = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  }
-  if (length == 0) return 1;
-  int valid = 1;
-  while (valid < length && i + std::size_t(valid) < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i + std::size_t(valid)]);
-    const unsigned char bl = valid == 1 ? lo : 0x80, bh = valid == 1 ? hi : 0xBF;
-    if (b < bl || b > bh) break;
-    ++valid;
-  }
-  if (valid == length && length == 4) units = 2;
-  return std::size_t(valid);
-}
-
-}  // namespace
 
 // ---- text -----------------------------------------------------------------------------
 
@@ -48,7 +15,7 @@ std::string UIText::visibleText() const {
   long left = visible_;
   while (i < text_.size()) {
     int units = 0;
-    std::size_t bytes = nextCharacter(text_, i, units);
+    std::size_t bytes = utf8Character(text_, i, units);
     if (units > left) break;
     left -= units;
     i += bytes;
