@@ -3,6 +3,7 @@
 #include "core/CoreTypes.hpp"
 #include "core/FlowTypes.hpp"
 #include "enemies/EnemiesTypes.hpp"
+#include "environment/EnvironmentTypes.hpp"
 #include "inventory/InventoryTypes.hpp"
 #include "levels/LevelsTypes.hpp"
 #include "weapons/WeaponsTypes.hpp"
@@ -25,6 +26,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerWeaponsTypes(registry);
   registerInventoryTypes(registry);
   registerEnemiesTypes(registry);
+  registerEnvironmentTypes(registry);
   registerAudioTypes(registry);
   registerPlayerDataTypes(registry);
   registerPlayerTypes(registry);

@@ -54,6 +54,8 @@ public:
   // already free is refused (it would otherwise be handed to two holders).
   virtual void returnToPool(T* a_Obj) {
     if (!checkReturn(a_Obj)) return;
+    // Handles taken before read as none from here on, also while the hooks run.
+    static_cast<IReusable*>(a_Obj)->advancePoolGeneration();
     a_Obj->onReturnedToPool();
     auto it = std::find(m_lstActivePooledObjects.begin(), m_lstActivePooledObjects.end(), a_Obj);
     if (it != m_lstActivePooledObjects.end()) m_lstActivePooledObjects.erase(it);

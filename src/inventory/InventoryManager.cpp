@@ -1,5 +1,7 @@
 #include "inventory/InventoryManager.hpp"
 
+#include "core/EventManager.hpp"
+#include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
 #include "engine/World.hpp"
 #include "inventory/InventoryHelmet.hpp"
@@ -84,6 +86,19 @@ void InventoryManager::SetInventoryInfo(ItemInventoryStructure& a_ItemInventory)
     a_ItemInventory.m_iPowerNodeCount = node->ItemsInInventory();
   if (InventoryItem* bags = itemOf(*im, INVENTORY_ITEM_ID::INVENTORY_BLOOD_BAGS))
     a_ItemInventory.m_iBloodBagCount = bags->ItemsInInventory();
+}
+
+bool InventoryManager::IsInventoryItemUsed(INVENTORY_ITEM_ID a_InventoryID) {
+  InventoryManager* im = instanceFor("IsInventoryItemUsed");
+  InventoryItem* item = im ? itemOf(*im, a_InventoryID) : nullptr;
+  if (!item || item->ItemsInInventory() <= 0) return false;
+  if (item->ItemCarryType() != InventoryItem::ITEM_CARRY_TYPE::CONSUME_ON_PICKUP)
+    item->SetItemsInInventory(item->ItemsInInventory() - 1);
+  EventHash& args = EventManager::GetEventHashtable();
+  args.AddEnum(GameEventTypeConst::ID_INVENTORY_TYPE, a_InventoryID);
+  args.AddObject(GameEventTypeConst::ID_INVENTORY_ITEM, item);
+  EventManager::Dispatch(GAME_EVENT_TYPE::ON_INVENTORY_ITEM_CONSUMED, args);
+  return true;
 }
 
 }  // namespace ns_Brindle

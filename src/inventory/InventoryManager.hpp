@@ -19,6 +19,8 @@ public:
 
   // The item object, or null.
   static InventoryItem* GetInventoryItem(INVENTORY_ITEM_ID a_InventoryID);
+  // Uses up one carried item of the kind; false (and nothing sent) when none is carried.
+  static bool IsInventoryItemUsed(INVENTORY_ITEM_ID a_InventoryID);
   // Restore from / write into the sub-level save data.
   static void SetInventoryDataAsCurrent(const ItemInventoryStructure& a_ItemInventory);
   static void SetInventoryInfo(ItemInventoryStructure& a_ItemInventory);

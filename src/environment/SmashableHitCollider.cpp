@@ -1,0 +1,9 @@
+#include "environment/SmashableHitCollider.hpp"
+
+namespace ns_Brindle {
+
+void SmashableHitCollider::inflictDamage(int) {}
+
+void SmashableHitCollider::startSmashOnHit() {}
+
+}  // namespace ns_Brindle

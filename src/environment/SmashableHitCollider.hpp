@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/Object.hpp"
+
+namespace ns_Brindle {
+
+// A collider of a smashable on the layer "SMASHABLE": weapons damage the smashable through it.
+class SmashableHitCollider : public engine::Component {
+public:
+  SmashableHitCollider() = default;
+  SmashableHitCollider(const SmashableHitCollider&) = default;
+
+  virtual void inflictDamage(int a_iDamage);
+  virtual void startSmashOnHit();
+};
+
+}  // namespace ns_Brindle
