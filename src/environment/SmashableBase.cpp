@@ -25,7 +25,9 @@ void SmashableBase::smash() {
 void SmashableBase::onUpdate() {
   if (!m_bIsSmashed || m_fCurrentPhysicsTimePassed >= m_fAllowedPhysicsTime) return;
   m_fCurrentPhysicsTimePassed += world().time().deltaTime();
-  if (m_fCurrentPhysicsTimePassed > m_fAllowedPhysicsTime) onSmashPhysicsComplete();
+  // Reaching the window exactly ends it too: the timer stops counting there, so a strict test
+  // would leave the debris simulated and shown for good.
+  if (m_fCurrentPhysicsTimePassed >= m_fAllowedPhysicsTime) onSmashPhysicsComplete();
 }
 
 void SmashableBase::onSmashPhysicsComplete() {
