@@ -372,6 +372,8 @@ void RigidBodyDynamics::step(float deltaTime) {
   }
   if (steps == kMaxStepsPerFrame) m.accumulator = std::min(m.accumulator, kStep);
   if (steps == 0) return;
+  // All at rest: stepping would change nothing (mirrors are static, they wake nobody).
+  if (std::none_of(m.simulated.begin(), m.simulated.end(), [](const auto& s) { return s->body->isActive(); })) return;
   m.physics.syncTransforms();
   m.refreshMirrors(kStep * static_cast<float>(steps));
   for (int i = 0; i < steps; ++i) m.dynamics.stepSimulation(kStep, 0, kStep);
