@@ -35,12 +35,7 @@ const EventHashKey::Record* EventHashKey::intern(std::string_view text) {
 
 EventHash::EventHash() { m_lstEntries.reserve(6); }
 
-EventHash::Entry* EventHash::append(const EventHashKey& key) {
-  if (m_iCount == m_lstEntries.size()) m_lstEntries.emplace_back();
-  Entry* e = &m_lstEntries[m_iCount++];
-  e->key = key.record();
-  return e;
-}
+void EventHash::grow() { m_lstEntries.emplace_back(); }
 
 void EventHash::wrongType(const EventHashKey& key, const char* reader) const {
   const Entry* e = find(key);
@@ -64,17 +59,6 @@ std::string_view EventHash::GetText(const EventHashKey& key) const {
 EventHash::Kind EventHash::KindOf(const EventHashKey& key) const {
   const Entry* e = find(key);
   return e ? e->kind : Kind::None;
-}
-
-void EventHash::clearEntries() noexcept {
-  for (std::size_t i = 0; i < m_iCount; ++i) {
-    Entry& e = m_lstEntries[i];
-    e.kind = Kind::None;
-    e.reflected = nullptr;
-    e.trackable = nullptr;
-    e.handle.reset();
-  }
-  m_iCount = 0;
 }
 
 }  // namespace ns_Brindle

@@ -140,8 +140,25 @@ private:
     e->enumType = nullptr;
     return *e;
   }
-  Entry* append(const EventHashKey& key);
-  void clearEntries() noexcept;
+  Entry* append(const EventHashKey& key) {
+    if (m_iCount == m_lstEntries.size()) [[unlikely]]
+      grow();
+    Entry* e = &m_lstEntries[m_iCount++];
+    e->key = key.record();
+    return e;
+  }
+  void grow();
+  // Writes reset every field they use; only held handles need letting go here.
+  void clearEntries() noexcept {
+    Entry* e = m_lstEntries.data();
+    for (Entry* end = e + m_iCount; e != end; ++e)
+      if (e->kind == Kind::Object) {
+        e->reflected = nullptr;
+        e->trackable = nullptr;
+        e->handle.reset();
+      }
+    m_iCount = 0;
+  }
   const Entry* find(const EventHashKey& key) const {
     const EventHashKey::Record* k = key.record();
     const Entry* e = m_lstEntries.data();
