@@ -1,6 +1,8 @@
 """Turns a benchmark run into the figure table of scripts/bench, and times the program itself
 (start-up to the first frame, headless play speed). Usage: bench_report.py BENCH_JSON VELDRUN DATA TMP [OUT]"""
 import json
+import os
+import resource
 import re
 import statistics
 import subprocess
@@ -52,22 +54,28 @@ for n in (1, 4, 16, 64):
     add(f"dispatch.signals2_ns.{n}", ns(f"BM_Signals2/{n}"), "ns")
 
 # The program: one-frame runs for start-up (process start to exit after the first frame), and the
-# demo plus a 600 s standing run for headless speed (simulated seconds per wall second).
+# demo plus a 600 s standing run for headless speed (simulated seconds per CPU second).
 open(f"{tmp}/one.txt", "w").write("wait 0.01\n")
 open(f"{tmp}/stand.txt", "w").write(
     "mount\nuntil state Home_000 within 10\nwait 1\ncall GameManager.OnNewGameSelected\n"
     "until state Level1_100 within 60\nwait 600\n")
 
 def play(script):
-    start = time.perf_counter()
-    r = subprocess.run([veldrun, "play", "--quiet", "--data", data, "--prefs", f"{tmp}/prefs.db", "--script", script],
-                       capture_output=True, text=True)
-    wall = time.perf_counter() - start
-    m = re.search(r", ([0-9.]+) s, ", r.stdout)
-    if r.returncode != 0 or not m:
-        sys.stderr.write(f"bench: veldrun play {script} failed:\n{r.stdout}{r.stderr}")
-        return None, wall
-    return float(m.group(1)), wall
+    """Simulated seconds and the CPU time (user + system) the run took: CPU time, like the
+    benchmarks, so that a busy shared machine does not skew the figure."""
+    p = subprocess.Popen([veldrun, "play", "--quiet", "--data", data, "--prefs", f"{tmp}/prefs.db", "--script", script],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    out, err = p.communicate()
+    cpu = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu_total = cpu.ru_utime + cpu.ru_stime
+    spent = cpu_total - play.last
+    play.last = cpu_total
+    m = re.search(r", ([0-9.]+) s, ", out)
+    if p.returncode != 0 or not m:
+        sys.stderr.write(f"bench: veldrun play {script} failed:\n{out}{err}")
+        return None, spent
+    return float(m.group(1)), spent
+play.last = 0.0
 
 play(f"{tmp}/one.txt")  # the first run creates the preferences file
 startup = statistics.median(play(f"{tmp}/one.txt")[1] for _ in range(15))
