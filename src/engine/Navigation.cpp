@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Json.hpp"
+#include "engine/NavMeshBuilder.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Registration.hpp"
 
@@ -82,6 +83,8 @@ void readSettings(const Json& navigation, NavBuildSettings& out, World& world) {
 NavigationWorld::NavigationWorld(World& world) : world_(world) {
   world_.addSceneBuiltHook([this](const std::string&) { rebuild(); });
 }
+
+NavigationWorld::~NavigationWorld() = default;
 
 bool NavigationWorld::rebuild() {
   built_ = true;

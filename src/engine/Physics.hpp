@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/CollisionWorld.hpp"
+#include "engine/CollisionTypes.hpp"
 #include "engine/Math.hpp"
 #include "engine/Object.hpp"
 #include "engine/World.hpp"
@@ -39,6 +40,7 @@ struct EnumNames<NavigationGeometry> {
 };
 
 class PhysicsWorld;
+class CollisionWorld;
 
 class Collider : public Component {
 public:
@@ -192,6 +194,7 @@ public:
   // Reads the layer collision matrix from "<dataRoot>/project.json" ("layerCollisions":
   // [["PLAYER", "ENEMY", false], ...], names or numbers).
   explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
   void step(Phase phase) override;
 
   // Nearest hit. A ray starting inside a collider does not report it; disabled colliders and
@@ -214,7 +217,7 @@ public:
   std::size_t colliderCount() const noexcept { return active_.size(); }
   // The trigger pairs overlapping as of the last physics step.
   std::size_t triggerPairCount() const noexcept { return previous_.size(); }
-  CollisionWorld& collisionWorld() noexcept { return collision_; }
+  CollisionWorld& collisionWorld() noexcept { return *collision_; }
 
 private:
   friend class Collider;
@@ -241,7 +244,7 @@ private:
   Collider* colliderOf(BodyId id) const noexcept;
 
   World& world_;
-  CollisionWorld collision_;
+  std::unique_ptr<CollisionWorld> collision_;
   std::vector<Collider*> active_;  // enabled colliders, swap-removed
   std::uint64_t syncedEpoch_ = 0;
   std::uint64_t syncedFrame_ = ~std::uint64_t{0};
