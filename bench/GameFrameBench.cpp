@@ -36,9 +36,11 @@ std::unique_ptr<engine::World> gameInLevel1() {
   engine::WorldConfig config;
   config.dataRoot = VELDRUN_DATA_DIR;
   config.log = std::make_shared<engine::LogFanout>();  // quiet
+  auto input = std::make_shared<engine::vr::FakeVrInput>();
+  config.vrInput = input;
   auto world = std::make_unique<engine::World>(config);
   world->start("Init");
-  world->vrInput().mount();
+  input->mount();
   auto inState = [](const char* name) {
     return engine::equalsIgnoreCase(ns_Brindle::GameStateMachine::GetCurrentState(), name);
   };
@@ -66,7 +68,7 @@ BENCHMARK(BM_GameFrameStanding);
 
 void BM_GameFrameWalking(benchmark::State& state) {
   auto world = gameInLevel1();
-  auto& input = world->vrInput();
+  auto& input = static_cast<engine::vr::FakeVrInput&>(world->vrInput());  // gameInLevel1 injects it
   using engine::vr::Controller;
   double before = 0;
   std::int64_t frames = 0;
