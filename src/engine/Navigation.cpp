@@ -90,7 +90,7 @@ bool NavigationWorld::rebuild() {
   built_ = true;
   mesh_.reset();
   NavBuildSettings settings = defaults_;
-  if (const Json* scene = world_.activeSceneSettings(); scene && scene->is_object() && scene->contains("navigation"))
+  if (const Json* scene = &jsonOf(world_.activeSceneSettings()); scene->is_object() && scene->contains("navigation"))
     readSettings((*scene)["navigation"], settings, world_);
   used_ = settings;
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Prefs.hpp"
@@ -428,7 +429,7 @@ void World::buildScene(const std::string& name) {
   scenes_.push_back(record);
   activeScene_ = name;
   activeSceneId_ = record.id;
-  activeSettings_.reset();
+  activeSettings_ = {};
   ++buildDepth_;
   if (it->second.code) {
     SceneBuilder builder(*this);

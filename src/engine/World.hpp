@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DataValue.hpp"
 #include "engine/Object.hpp"
 #include "engine/Routine.hpp"
 
@@ -220,8 +221,8 @@ public:
   // Called after a scene has been built, before its load is reported done.
   void addSceneBuiltHook(std::function<void(const std::string& scene)> hook) { sceneHooks_.push_back(std::move(hook)); }
   // The "settings" object of the active scene's file, or null.
-  const Json* activeSceneSettings() const noexcept { return activeSettings_.get(); }
-  void setActiveSceneSettings(std::shared_ptr<const Json> settings) { activeSettings_ = std::move(settings); }
+  DataValue activeSceneSettings() const noexcept { return activeSettings_.value(); }
+  void setActiveSceneSettings(DataCopy settings) { activeSettings_ = std::move(settings); }
 
   // ---- layers (named in data/project.json) ----
   void defineLayer(int layer, std::string name);
@@ -352,7 +353,7 @@ private:
   std::map<std::string, SceneObject*, std::less<>> templates_;
   std::vector<PendingOp> pendingOps_;
   std::vector<std::function<void(const std::string&)>> sceneHooks_;
-  std::shared_ptr<const Json> activeSettings_;
+  DataCopy activeSettings_;
   std::string layerNames_[32];
   std::vector<Component*> pendingRefresh_;
   int buildDepth_ = 0;
