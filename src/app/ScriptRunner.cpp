@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/Assert.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Reflection.hpp"
 #include "engine/Text.hpp"
+#include "engine/VrInput.hpp"
 #include "engine/World.hpp"
 
 namespace app {
@@ -55,7 +57,10 @@ RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
   limit_ = maxSeconds;
   auto* capture = world_.logCapture();
   logStart_ = capture ? capture->lines().size() : 0;
-  auto& input = world_.vrInput();
+  // The program and the tests give the world a scripted input device.
+  auto* scripted = dynamic_cast<engine::vr::FakeVrInput*>(&world_.vrInput());
+  VELDRUN_ASSERT(scripted, "ScriptRunner needs a world whose VR input is a FakeVrInput");
+  auto& input = *scripted;
   RunResult result;
   auto fail = [&](const ScriptLine& l, std::string why) {
     result.status = RunResult::Status::ExpectationFailed;

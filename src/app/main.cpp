@@ -115,10 +115,13 @@ int play(const PlayOptions& o) {
   config.dataRoot = data;
   config.prefs = prefs;
   config.log = fanout;
+  auto platform = std::make_shared<engine::platform::FakePlatform>();
+  platform->setUser(o.user);
+  if (o.platformFail == "request") platform->failRequests(true);
+  if (o.platformFail == "answer") platform->answerWithError("the platform could not identify the user");
+  config.platform = platform;
+  config.vrInput = std::make_shared<engine::vr::FakeVrInput>();
   engine::World world(config);
-  world.platform().setUser(o.user);
-  if (o.platformFail == "request") world.platform().failRequests(true);
-  if (o.platformFail == "answer") world.platform().answerWithError("the platform could not identify the user");
 
   auto printPanel = [&](const std::string& line) {
     if (!o.quiet) std::printf("[panels] %s\n", line.c_str());

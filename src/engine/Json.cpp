@@ -26,7 +26,11 @@ const Json* jsonFind(const Json& object, std::string_view key) noexcept {
 
 std::optional<std::int32_t> jsonGetInt(const Json& object, std::string_view key) noexcept {
   const Json* v = jsonFind(object, key);
-  if (!v) return std::nullopt;
+  return v ? jsonInt32(*v) : std::nullopt;
+}
+
+std::optional<std::int32_t> jsonInt32(const Json& value) noexcept {
+  const Json* v = &value;
   if (v->is_number_unsigned()) {
     auto u = v->get<std::uint64_t>();
     if (u > std::uint64_t(std::numeric_limits<std::int32_t>::max())) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Json.hpp"
+#include "engine/NavMeshBuilder.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Registration.hpp"
 
@@ -83,11 +84,13 @@ NavigationWorld::NavigationWorld(World& world) : world_(world) {
   world_.addSceneBuiltHook([this](const std::string&) { rebuild(); });
 }
 
+NavigationWorld::~NavigationWorld() = default;
+
 bool NavigationWorld::rebuild() {
   built_ = true;
   mesh_.reset();
   NavBuildSettings settings = defaults_;
-  if (const Json* scene = world_.activeSceneSettings(); scene && scene->is_object() && scene->contains("navigation"))
+  if (const Json* scene = &jsonOf(world_.activeSceneSettings()); scene->is_object() && scene->contains("navigation"))
     readSettings((*scene)["navigation"], settings, world_);
   used_ = settings;
 

@@ -1,16 +1,33 @@
 #pragma once
-// Thin layer over nlohmann::ordered_json (field order kept). Include from .cpp files only.
+// Thin layer over nlohmann::ordered_json (field order kept). Internal to the engine: game code
+// reads data through engine::DataValue.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataValue.hpp"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
+
+// Parsed documents read as DataValue wherever engine code hands them on.
+template <>
+struct IsDataNode<Json> : std::true_type {};
+
+// "null", "a boolean", "an integer", "a number", ... (for error lines).
+std::string jsonTypeName(const Json& v);
+// The node behind a view (a null node for an absent value).
+const Json& jsonOf(const DataValue& value) noexcept;
+
+class LoadContext;
+// Reads a whole JSON file; reports a missing or malformed file through the context.
+bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context);
 
 // No white space, keys in insertion order; invalid UTF-8 in texts becomes U+FFFD instead of throwing.
 std::string writeCompact(const Json& value);
@@ -19,6 +36,7 @@ std::optional<Json> parseJson(std::string_view text, std::string* error = nullpt
 
 // Field readers for stored records: absent, of another type or (for ints) out of the
 // 32-bit range -> nullopt / null. `object` need not be an object.
+std::optional<std::int32_t> jsonInt32(const Json& value) noexcept;
 std::optional<std::int32_t> jsonGetInt(const Json& object, std::string_view key) noexcept;
 std::optional<bool> jsonGetBool(const Json& object, std::string_view key) noexcept;
 std::optional<float> jsonGetFloat(const Json& object, std::string_view key) noexcept;  // any number in float range
@@ -27,9 +45,5 @@ const Json* jsonGetObject(const Json& object, std::string_view key) noexcept;
 const Json* jsonGetArray(const Json& object, std::string_view key) noexcept;
 const Json* jsonFind(const Json& object, std::string_view key) noexcept;  // any type
 
-// Paths for error messages: jsonPathJoin(jsonPathJoin(jsonPathJoin("objects", 3), "components"), 1)
-// -> "objects[3].components[1]". Keys that are not plain names are quoted: a["my key"].
-std::string jsonPathJoin(std::string_view base, std::string_view key);
-std::string jsonPathJoin(std::string_view base, std::size_t index);
 
 }  // namespace engine
