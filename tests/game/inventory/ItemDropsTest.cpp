@@ -49,7 +49,13 @@ struct PickupEvents {
 
 class ItemDropsTest : public ::testing::Test {
 protected:
-  ItemDropsTest() : rig(world, player_testing::RigOptions{.startState = PLAYER_STATE::IN_GAME_MOVEMENT, .initialize = false}) {}
+  ItemDropsTest() : rig(world, options()) {}
+  static player_testing::RigOptions options() {
+    player_testing::RigOptions o;
+    o.startState = PLAYER_STATE::IN_GAME_MOVEMENT;
+    o.initialize = false;
+    return o;
+  }
 
   void SetUp() override {
     for (const char* id : {"AudClip_ItemPickUp", "HelmetPickUp", "Cracked", "Low"}) {

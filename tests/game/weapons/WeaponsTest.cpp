@@ -109,7 +109,12 @@ GunWeaponBase& makeGun(engine::World& w, engine::SceneObject& parent, const char
 
 class WeaponsTest : public ::testing::Test {
 protected:
-  WeaponsTest() : rig(world, player_testing::RigOptions{.initialize = false}) {}
+  WeaponsTest() : rig(world, options()) {}
+  static player_testing::RigOptions options() {
+    player_testing::RigOptions o;
+    o.initialize = false;
+    return o;
+  }
 
   void SetUp() override {
     for (const char* id : {"Shot", "Empty", "Reload", "Hit", "Saw"}) {
