@@ -33,10 +33,11 @@ constexpr const char* kSave104 = "tester_VELDRUN_LEVEL1_104";
 
 // What the player carries into Level1_102 on the scripted road: Level1_100's authored state
 // (health 80, the pistol with 20 rounds, 10 in the magazine, a cracked helmet) less the 20
-// points the warehouse ceiling takes in Level1_101. The rig has no melee weapon object yet.
+// points the warehouse ceiling takes in Level1_101. The melee category holds the bare hands.
 SubLevelSavedData stateAtLevel1_102() {
   SubLevelSavedData s;
   s.m_iPlayerHealth = 60;
+  s.m_WeaponInventory.m_MeleeWeaponInfo.m_WeaponType = WEAPON_TYPE::UNARMED;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_WeaponType = WEAPON_TYPE::FN57;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_iTotalBulletsCount = 20;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_iBulletInFirstMag = 10;
