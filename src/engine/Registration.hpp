@@ -7,9 +7,13 @@
 //       .field("m_bIsLocked", &Door::m_bIsLocked)
 //       .method("OpenDoor", &Door::OpenDoor);
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -68,22 +72,62 @@ struct FieldCodec<bool> {
   }
 };
 
+namespace detail {
+// A whole JSON number that T holds exactly; false for fractions and anything out of T's range
+// (never a wrapping or undefined conversion).
+template <class T>
+bool jsonToIntegral(const Json& v, T& out) noexcept {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    if (!std::in_range<T>(u)) return false;
+    out = static_cast<T>(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    const std::int64_t i = v.get<std::int64_t>();
+    if (!std::in_range<T>(i)) return false;
+    out = static_cast<T>(i);
+    return true;
+  }
+  if (!v.is_number_float()) return false;
+  const double d = v.get<double>();
+  // T's range is [-2^digits, 2^digits) (from 0 when unsigned); both ends are exact doubles.
+  const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+  const double low = std::is_signed_v<T> ? -limit : 0.0;
+  if (!(d >= low && d < limit) || d != std::trunc(d)) return false;
+  out = static_cast<T>(d);
+  return true;
+}
+
+template <class T>
+std::string integralRange() {
+  return std::to_string(std::numeric_limits<T>::min()) + ".." + std::to_string(std::numeric_limits<T>::max());
+}
+
+// A JSON number inside float range (positions and sizes beyond it are data errors).
+inline bool jsonToFloat(const Json& v, float& out) noexcept {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!(d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max())))
+    return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+inline std::string floatRangeError(const Json& v) {
+  return "the number " + v.dump() + " is out of range (-3.4e38..3.4e38)";
+}
+}  // namespace detail
+
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
   static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (v.is_number_integer()) {
-      out = static_cast<T>(v.get<long long>());
-      return true;
-    }
-    if (v.is_number_float()) {
-      double d = v.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        out = static_cast<T>(d);
-        return true;
-      }
-    }
-    ctx.error(path, "expected an integer, found " + jsonTypeName(v));
+    if (detail::jsonToIntegral(v, out)) return true;
+    if (v.is_number())
+      ctx.error(path, "expected an integer in " + detail::integralRange<T>() + ", found " + v.dump());
+    else
+      ctx.error(path, "expected an integer, found " + jsonTypeName(v));
     return false;
   }
 };
@@ -93,7 +137,14 @@ template <class T>
 struct FieldCodec<T> {
   static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
     if (!expectNumber<T>(v, ctx, path)) return false;
-    out = static_cast<T>(v.get<double>());
+    if constexpr (std::is_same_v<T, float>) {
+      if (!detail::jsonToFloat(v, out)) {
+        ctx.error(path, detail::floatRangeError(v));
+        return false;
+      }
+    } else {
+      out = static_cast<T>(v.get<double>());
+    }
     return true;
   }
 };
@@ -124,7 +175,10 @@ bool loadFloats(float (&out)[N], const Json& v, const char* const (&keys)[N], st
         ctx.error(path + "[" + std::to_string(i) + "]", "expected a number, found " + jsonTypeName(v[i]));
         return false;
       }
-      out[i] = v[i].get<float>();
+      if (!jsonToFloat(v[i], out[i])) {
+        ctx.error(path + "[" + std::to_string(i) + "]", floatRangeError(v[i]));
+        return false;
+      }
     }
     return true;
   }
@@ -137,7 +191,10 @@ bool loadFloats(float (&out)[N], const Json& v, const char* const (&keys)[N], st
             ctx.error(path + "." + it.key(), "expected a number, found " + jsonTypeName(it.value()));
             return false;
           }
-          out[i] = it.value().template get<float>();
+          if (!jsonToFloat(it.value(), out[i])) {
+            ctx.error(path + "." + it.key(), floatRangeError(it.value()));
+            return false;
+          }
           known = true;
         }
       if (!known) {
