@@ -217,6 +217,12 @@ void LevelManager::loadLevelDataFromPlayerPrefs() {
     world().logError("LevelManager::LoadLevelDataFromPlayerPrefs:: The stored checkpoint '" + checkpoint +
                      "' is not in the level catalogue; it is ignored");
     m_strLastCheckpointLevel.clear();
+  } else if (subLevel && !subLevel->m_bIsCheckpointLevel) {
+    world().logError("LevelManager::LoadLevelDataFromPlayerPrefs:: The stored checkpoint '" + checkpoint +
+                     "' is not a checkpoint level; it is ignored");
+    m_strLastCheckpointLevel.clear();
+  } else if (checkpoint.empty()) {
+    m_strLastCheckpointLevel.clear();  // nothing to store (a stored value of another type stays as it is)
   } else {
     setLastCheckpointLevel(checkpoint);
   }
