@@ -112,7 +112,11 @@ void forEachDataAsset(World& world, std::string_view folder,
   namespace fs = std::filesystem;
   fs::path dir = world.dataRoot() / "Resources" / fs::path(std::string(folder));
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return;
+  if (!fs::is_directory(dir, ec)) {
+    // Without it the game waits for lists that never come.
+    world.logError(dir.string() + ": (root): the data folder is missing");
+    return;
+  }
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
