@@ -204,7 +204,7 @@ struct SqliteKeyValueStore::Db {
       }
       mark = appId != kPrefsApplicationId;
       sqlite3_stmt* check = nullptr;
-      rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &check, nullptr);
+      rc = sqlite3_prepare_v2(handle, "PRAGMA integrity_check(1)", -1, &check, nullptr);
       if (rc != SQLITE_OK) return fail(rc);
       rc = sqlite3_step(check);
       bool ok = rc == SQLITE_ROW &&

@@ -140,3 +140,19 @@ TEST_F(PrefsOwnership, RowsOfNoKnownTypeAreInvalidNotDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: the table reads fine but its key index misses a row, so the first write
+// failed on a store that said it was persistent. Such a file is damaged: moved aside.
+TEST_F(PrefsOwnership, AStoreWithADamagedKeyIndexIsMovedAside) {
+  fs::copy_file(fs::path(VELDRUN_SOURCE_DIR) / "tests/engine/fixtures/prefs-index-damage.sqlite", file_);
+  const std::string before = readFile(file_);
+  SqliteKeyValueStore store(file_, &log_);
+  ASSERT_FALSE(store.movedAside().empty());
+  EXPECT_EQ(readFile(store.movedAside()), before);
+  store.setInt("n", 3);
+  EXPECT_EQ(store.getInt("n"), 3);
+}
+
+}  // namespace
