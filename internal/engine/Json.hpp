@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +32,19 @@ bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& con
 
 // No white space, keys in insertion order; invalid UTF-8 in texts becomes U+FFFD instead of throwing.
 std::string writeCompact(const Json& value);
-// nullopt if the text is not one JSON value; `error` (if given) gets the parser's message.
-std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
+// Deepest nesting of arrays and objects a text may have. Checked on the raw text before the
+// parser runs, so nothing that walks a parsed document recurses deeper than this.
+inline constexpr int kJsonMaxDepth = 256;
+
+// nullopt if the text is not one JSON value, nests deeper than kJsonMaxDepth or holds a number
+// beyond double range; `error` (if given) gets the message with the line and column. Never
+// throws. `duplicateKeys` (if given) gets the path of every key repeated in one object (the
+// parser keeps the last value).
+std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr,
+                              std::vector<std::string>* duplicateKeys = nullptr);
+
+// A JSON number as a float: nullopt for other types and for numbers beyond float range.
+std::optional<float> jsonNumberToFloat(const Json& value) noexcept;
 
 // Field readers for stored records: absent, of another type or (for ints) out of the
 // 32-bit range -> nullopt / null. `object` need not be an object.

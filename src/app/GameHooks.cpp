@@ -217,14 +217,11 @@ void walkObjects(const engine::Json& objects, const std::string& path, const std
 DataFacts gatherFacts(const std::filesystem::path& dataRoot) {
   DataFacts facts;
   for (const auto& file : jsonFilesIn(dataRoot / "scenes")) {
-    engine::Json doc;
-    try {
-      std::ifstream in(file);
-      doc = engine::Json::parse(in, nullptr, false);
-    } catch (...) {
-      continue;
-    }
-    if (doc.is_discarded() || !doc.is_object()) continue;  // reported by the scene check
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<engine::Json> parsed = engine::parseJson(text);  // bounded nesting: walkObjects recurses
+    if (!parsed || !parsed->is_object()) continue;  // reported by the scene check
+    const engine::Json& doc = *parsed;
     SceneFacts& scene = facts.scenes[file.stem().string()];
     scene.file = file.string();
     if (const engine::Json* objects = engine::jsonFind(doc, "objects")) walkObjects(*objects, "objects", scene.file, scene, facts);

@@ -12,6 +12,7 @@
 #include "app/GameHooks.hpp"
 #include "app/InputScript.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/Soak.hpp"
 #include "app/TraceRecorder.hpp"
 #include "tools/TraceFile.hpp"
 #include "tools/TracePicture.hpp"
@@ -249,6 +250,13 @@ int main(int argc, char** argv) {
   std::string checkDir = VELDRUN_DEFAULT_DATA;
   auto* checkCmd = cli.add_subcommand("check-data", "load and check every piece of authored data");
   checkCmd->add_option("--data", checkDir, "data folder")->capture_default_str();
+  app::SoakOptions soak;
+  soak.data = VELDRUN_DEFAULT_DATA;
+  auto* soakCmd = cli.add_subcommand("soak", "random input over the whole game for hours of game time");
+  soakCmd->add_option("--data", soak.data, "data folder")->capture_default_str();
+  soakCmd->add_option("--prefs", soak.prefs, "preferences file (default: a fresh one, removed after)");
+  soakCmd->add_option("--hours", soak.hours, "game time")->capture_default_str()->check(CLI::Range(0.0, 1000.0));
+  soakCmd->add_option("--seed", soak.seed, "random seed")->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -259,5 +267,6 @@ int main(int argc, char** argv) {
   if (checkCmd->parsed()) return checkDataCommand(checkDir);
   if (pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
   if (replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
+  if (soakCmd->parsed()) return app::runSoak(soak);
   return 2;
 }

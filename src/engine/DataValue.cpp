@@ -1,5 +1,9 @@
 #include "engine/DataValue.hpp"
 
+#include <limits>
+
+#include <cmath>
+
 #include "engine/Json.hpp"
 
 namespace engine {
@@ -23,6 +27,30 @@ double DataValue::asDouble() const noexcept { return isNumber() ? nodeOf(node_)-
 std::optional<std::int32_t> DataValue::asInt32() const noexcept {
   return node_ ? jsonInt32(*nodeOf(node_)) : std::nullopt;
 }
+std::optional<std::int64_t> DataValue::asExactInt64() const noexcept {
+  if (!isNumber()) return std::nullopt;
+  const Json& j = *nodeOf(node_);
+  if (j.is_number_unsigned()) {
+    const std::uint64_t u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (j.is_number_integer()) return j.get<std::int64_t>();
+  const double d = j.get<double>();
+  // [-2^63, 2^63): both ends are exact doubles.
+  const double limit = std::ldexp(1.0, 63);
+  if (!(d >= -limit && d < limit) || d != std::trunc(d)) return std::nullopt;
+  return static_cast<std::int64_t>(d);
+}
+
+std::optional<float> DataValue::asFloatInRange() const noexcept {
+  if (!isNumber()) return std::nullopt;
+  const double d = nodeOf(node_)->get<double>();
+  if (!(d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max())))
+    return std::nullopt;
+  return static_cast<float>(d);
+}
+
 float DataValue::asFloat() const noexcept { return isNumber() ? nodeOf(node_)->get<float>() : 0.0f; }
 const std::string& DataValue::asString() const noexcept {
   return isString() ? nodeOf(node_)->get_ref<const std::string&>() : kNoText;

@@ -48,6 +48,11 @@ public:
   long long asInt() const noexcept;
   // An integer within 32 bits; nullopt for anything else (other kinds, fractions, out of range).
   std::optional<std::int32_t> asInt32() const noexcept;
+  // A whole number (also written with a fraction of zero) held exactly in 64 bits; nullopt for
+  // anything else. Never a wrapping or undefined conversion.
+  std::optional<std::int64_t> asExactInt64() const noexcept;
+  // A number within float range; nullopt beyond it and for other kinds.
+  std::optional<float> asFloatInRange() const noexcept;
   double asDouble() const noexcept;
   float asFloat() const noexcept;
   const std::string& asString() const noexcept;

@@ -72,7 +72,12 @@ void readSettings(const Json& navigation, NavBuildSettings& out, World& world) {
       world.logError(where + "." + it.key() + ": expected a number, found " + jsonTypeName(it.value()));
       continue;
     }
-    out.*(key->field) = it.value().get<float>();
+    std::optional<float> f = jsonNumberToFloat(it.value());
+    if (!f) {
+      world.logError(where + "." + it.key() + ": the number is out of range");
+      continue;
+    }
+    out.*(key->field) = *f;
   }
 }
 

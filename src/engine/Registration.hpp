@@ -7,9 +7,13 @@
 //       .field("m_bIsLocked", &Door::m_bIsLocked)
 //       .method("OpenDoor", &Door::OpenDoor);
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/CallbackList.hpp"
@@ -66,22 +70,44 @@ struct FieldCodec<bool> {
   }
 };
 
+namespace detail {
+// A whole number that T holds exactly; false for fractions and anything out of T's range
+// (never a wrapping or undefined conversion).
+template <class T>
+bool dataToIntegral(const DataValue& v, T& out) noexcept {
+  const std::optional<std::int64_t> i = v.asExactInt64();
+  if (!i || !std::in_range<T>(*i)) return false;
+  out = static_cast<T>(*i);
+  return true;
+}
+
+template <class T>
+std::string integralRange() {
+  return std::to_string(std::numeric_limits<T>::min()) + ".." + std::to_string(std::numeric_limits<T>::max());
+}
+
+// A number inside float range (positions and sizes beyond it are data errors).
+inline bool dataToFloat(const DataValue& v, float& out) noexcept {
+  const std::optional<float> f = v.asFloatInRange();
+  if (!f) return false;
+  out = *f;
+  return true;
+}
+
+inline std::string floatRangeError(const DataValue& v) {
+  return "the number " + v.dump() + " is out of range (-3.4e38..3.4e38)";
+}
+}  // namespace detail
+
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
   static bool load(T& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
-    if (v.isInteger()) {
-      out = static_cast<T>(v.asInt());
-      return true;
-    }
-    if ((v.isNumber() && !v.isInteger())) {
-      double d = v.asDouble();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        out = static_cast<T>(d);
-        return true;
-      }
-    }
-    ctx.error(path, "expected an integer, found " + v.typeName());
+    if (detail::dataToIntegral(v, out)) return true;
+    if (v.isNumber())
+      ctx.error(path, "expected an integer in " + detail::integralRange<T>() + ", found " + v.dump());
+    else
+      ctx.error(path, "expected an integer, found " + v.typeName());
     return false;
   }
 };
@@ -91,7 +117,14 @@ template <class T>
 struct FieldCodec<T> {
   static bool load(T& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     if (!expectNumber<T>(v, ctx, path)) return false;
-    out = static_cast<T>(v.asDouble());
+    if constexpr (std::is_same_v<T, float>) {
+      if (!detail::dataToFloat(v, out)) {
+        ctx.error(path, detail::floatRangeError(v));
+        return false;
+      }
+    } else {
+      out = static_cast<T>(v.asDouble());
+    }
     return true;
   }
 };
@@ -122,7 +155,10 @@ bool loadFloats(float (&out)[N], const DataValue& v, const char* const (&keys)[N
         ctx.error(path + "[" + std::to_string(i) + "]", "expected a number, found " + v[i].typeName());
         return false;
       }
-      out[i] = v[i].asFloat();
+      if (!dataToFloat(v[i], out[i])) {
+        ctx.error(path + "[" + std::to_string(i) + "]", floatRangeError(v[i]));
+        return false;
+      }
     }
     return true;
   }
@@ -138,7 +174,11 @@ bool loadFloats(float (&out)[N], const DataValue& v, const char* const (&keys)[N
             ok = false;
             return;
           }
-          out[i] = value.asFloat();
+          if (!dataToFloat(value, out[i])) {
+            ctx.error(path + "." + std::string(key), floatRangeError(value));
+            ok = false;
+            return;
+          }
           known = true;
         }
       if (!known) {

@@ -87,6 +87,11 @@ void LoadContext::runFixups() {
 }
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    context.error("", "is a folder, not a file");
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     context.error("", "cannot open the file");
@@ -94,12 +99,15 @@ bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& con
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  try {
-    out = Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
-    context.error("", std::string("malformed JSON: ") + e.what());
+  std::string problem;
+  std::vector<std::string> duplicates;
+  std::optional<Json> parsed = parseJson(buffer.str(), &problem, &duplicates);
+  if (!parsed) {
+    context.error("", "malformed JSON: " + problem);
     return false;
   }
+  for (const std::string& path : duplicates) context.error(path, "duplicate key (the last value is used)");
+  out = std::move(*parsed);
   return true;
 }
 
@@ -109,11 +117,17 @@ void forEachDataAsset(World& world, std::string_view folder,
   namespace fs = std::filesystem;
   fs::path dir = world.dataRoot() / "Resources" / fs::path(std::string(folder));
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return;
+  if (!fs::is_directory(dir, ec)) {
+    // Without it the game waits for lists that never come.
+    world.logError(dir.string() + ": (root): the data folder is missing");
+    return;
+  }
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
-    if (it->is_regular_file(fileError) && it->path().extension() == ".json") files.push_back(it->path());
+    if (it->path().extension() != ".json") continue;
+    if (it->is_regular_file(fileError)) files.push_back(it->path());
+    else if (it->is_directory(fileError)) world.logError(it->path().string() + ": (root): is a folder, not a file");
   }
   if (ec) world.logError("forEachDataAsset:: cannot list " + dir.string() + ": " + ec.message());
   std::sort(files.begin(), files.end(),
@@ -356,7 +370,7 @@ SceneObject* SceneLoader::loadObject(const DataValue& entryValue, LoadContext& c
     const Json& l = entry["layer"];
     int layer = -1;
     if (l.is_number_integer())
-      layer = l.get<int>();
+      layer = detail::dataToIntegral(DataValue(l), layer) ? layer : -1;
     else if (l.is_string())
       layer = world_.nameToLayer(l.get<std::string>());
     if (layer < 0 || layer > 31)

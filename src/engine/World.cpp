@@ -60,10 +60,11 @@ World::World(WorldConfig config)
     if (std::filesystem::exists(dataRoot_ / "project.json", fec) && readJsonFile(dataRoot_ / "project.json", project, ctx)) {
       if (project.contains("layers") && project["layers"].is_object()) {
         for (auto it = project["layers"].begin(); it != project["layers"].end(); ++it) {
-          if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31)
+          const std::optional<std::int32_t> n = jsonGetInt(project["layers"], it.key());
+          if (!n || *n < 0 || *n > 31)
             ctx.error("layers." + it.key(), "expected a layer number 0-31");
           else
-            defineLayer(it.value().get<int>(), it.key());
+            defineLayer(*n, it.key());
         }
       }
     }
