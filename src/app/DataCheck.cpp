@@ -1,6 +1,7 @@
 #include "app/DataCheck.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
@@ -67,6 +68,19 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
   world.shutdown();
   collect();
   return result;
+}
+
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot) {
+  std::vector<std::string> problems;
+  for (const auto& file : jsonFiles(dataRoot)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      problems.push_back(file.string() + ": cannot be read");
+      continue;
+    }
+    if (engine::Json::parse(in, nullptr, false).is_discarded()) problems.push_back(file.string() + ": not valid JSON");
+  }
+  return problems;
 }
 
 }  // namespace app
