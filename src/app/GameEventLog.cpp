@@ -70,7 +70,7 @@ bool GameEventLog::isDone(const std::string& id) const {
   const ObjectiveGroupBase* group = ObjectiveManager::CurrentObjectiveGroup();
   if (!group) return false;
   for (const ObjectiveBase* objective : group->m_lstObjectives)
-    if (objective && objective->ID() == id && objective->isComplete()) return true;
+    if (objective && objective->isComplete() && (objective->ID() == id || objective->ObjDescription() == id)) return true;
   return false;
 }
 
@@ -93,6 +93,7 @@ void GameEventLog::flush() {
 
 void GameEventLog::completed(const std::string& a_strId, const std::string& a_strText, const char* a_strWhat) {
   if (m_setDone.insert(a_strId).second) m_lstDone.push_back(a_strId);
+  m_setDone.insert(a_strText);  // a check may name an objective by its listing text
   later(std::string(a_strWhat) + " " + inQuotes(a_strText) + " completed");
 }
 

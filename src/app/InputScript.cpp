@@ -141,7 +141,7 @@ struct Parser {
     return within(3);
   }
   bool expect() {
-    if (!count(2, 5)) return false;
+    if (!count(2, 6)) return false;
     const std::string what = word(1);
     out.text = word(2);
     if (what == "state" || what == "log") {
