@@ -132,7 +132,7 @@ template <class E>
 std::string checkEnum(const std::string& text, const char* what) {
   if (engine::parseEnum<E>(text)) return {};
   std::string names;
-  for (const auto& [value, name] : engine::EnumNames<E>::values) names += (names.empty() ? "" : "|") + std::string(name);
+  for (const auto& [value, name] : engine::EnumNames<E>::values) names.append(names.empty() ? "" : "|").append(name);
   return "\"" + text + "\" is not " + what + " (" + names + ")";
 }
 
@@ -158,7 +158,7 @@ std::vector<std::string> checkScript(const InputScript& script, const GameCatalo
                                      const engine::TypeRegistry& types) {
   std::vector<std::string> problems;
   for (const ScriptLine& l : script.lines())
-    if (std::string p = checkLine(l, catalogue, types); !p.empty()) problems.push_back("line " + std::to_string(l.line) + ": " + p);
+    if (std::string p = checkLine(l, catalogue, types); !p.empty()) problems.push_back(std::string("line ").append(std::to_string(l.line)).append(": ").append(p));
   return problems;
 }
 

@@ -29,7 +29,7 @@ std::string formatGameSeconds(double a_dSeconds) {
 }
 
 namespace {
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) { return std::string("'").append(text).append("'"); }
 
 // The scene object's name of a component carried by an event, or "" when there is none.
 std::string objectName(const EventHash& a_Args, std::string_view a_strKey) {

@@ -85,7 +85,9 @@ int itemCount(INVENTORY_ITEM_ID id) {
 }
 
 std::string position(engine::Vec3 p) {
-  return "(" + engine::formatFloat(p.x, 4) + ", " + engine::formatFloat(p.y, 4) + ", " + engine::formatFloat(p.z, 4) + ")";
+  std::string out = "(";
+  out.append(engine::formatFloat(p.x, 4)).append(", ").append(engine::formatFloat(p.y, 4)).append(", ");
+  return out.append(engine::formatFloat(p.z, 4)).append(")");
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     if (ok && words.empty()) return;
     if (ok) ok = Parser{words, line, err}.command();
     if (!ok) {
-      errors += (errors.empty() ? "" : "\n") + ("line " + std::to_string(lineNo) + ": " + err);
+      errors.append(errors.empty() ? "" : "\n").append("line ").append(std::to_string(lineNo)).append(": ").append(err);
       return;
     }
     script.lines_.push_back(std::move(line));

@@ -228,7 +228,8 @@ bool ScriptRunner::walkTo(const ScriptLine& l) {
   // (its own collider keeps the player off its centre).
   const float reach = l.text.empty() ? 0.35f : 1.5f;
   engine::Vec3 target{static_cast<float>(l.a), 0, static_cast<float>(l.c)};
-  std::string name = "(" + engine::formatFloat(target.x, 4) + ", " + engine::formatFloat(target.z, 4) + ")";
+  std::string name = "(";
+  name.append(engine::formatFloat(target.x, 4)).append(", ").append(engine::formatFloat(target.z, 4)).append(")");
   if (!l.text.empty()) {
     engine::SceneObject* object = probe_.findId ? probe_.findId(l.text) : nullptr;
     if (!object) return fail(l, "no registered object \"" + l.text + "\"");
