@@ -70,6 +70,8 @@ public:
   // Null when there is none or when the name is overloaded.
   const MethodInfo* findMethod(std::string_view name) const noexcept;
   bool isOverloaded(std::string_view name) const noexcept;
+  // Every registered method by name, overloads together (for listings).
+  const std::map<std::string, std::vector<MethodInfo>, std::less<>>& methodTable() const noexcept { return methods_; }
   const TypeInfo* base() const noexcept { return base_; }
 
   // Registration (used by TypeBuilder).

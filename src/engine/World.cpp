@@ -245,10 +245,12 @@ void World::refresh(Component& c) {
       running_.push_back(&c);
     }
     runningDirty_ = true;
+    PresentationRevision::bump();
     c.onEnabled();
   } else if (!want && c.running_) {
     c.running_ = false;
     runningDirty_ = true;
+    PresentationRevision::bump();
     c.onDisabled();
   }
   if (!o.activeInHierarchy()) routines_.stopAll(c);
@@ -348,6 +350,7 @@ void World::destroyBatch(std::vector<SceneObject*> roots) {
     if (c->running_) {
       c->running_ = false;
       runningDirty_ = true;
+      PresentationRevision::bump();
       c->onDisabled();
     }
     if (c->created_) c->onDestroyed();
