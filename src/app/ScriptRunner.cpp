@@ -375,15 +375,22 @@ bool ScriptRunner::runLine(const ScriptLine& l) {
   return true;
 }
 
-RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
+void ScriptRunner::begin(double maxSeconds) {
   limit_ = maxSeconds;
   auto* capture = world_.logCapture();
   logStart_ = capture ? capture->lines().size() : 0;
   result_ = RunResult{};
-  for (const ScriptLine& l : script.lines()) {
-    result_.line = l.line;
-    if (stopped() || !runLine(l)) return result_;
-  }
+}
+
+bool ScriptRunner::perform(const ScriptLine& l) {
+  result_.line = l.line;
+  return !stopped() && runLine(l);
+}
+
+RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
+  begin(maxSeconds);
+  for (const ScriptLine& l : script.lines())
+    if (!perform(l)) return result_;
   if (stopped()) return result_;
   result_.line = 0;
   result_.status = RunResult::Status::Finished;

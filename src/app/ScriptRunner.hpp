@@ -48,6 +48,11 @@ public:
   ScriptRunner(engine::World& world, GameProbe probe, float frameSeconds);
   // Runs the script; stops early when the game quits or `maxSeconds` of loop time have passed (<= 0: no limit).
   RunResult run(const InputScript& script, double maxSeconds);
+  // A live session feeds lines one at a time instead: begin, then perform each (false once the
+  // run has stopped: the game quit, the time limit, a failed expectation), then result.
+  void begin(double maxSeconds);
+  bool perform(const ScriptLine& line);
+  const RunResult& result() const noexcept { return result_; }
   // One frame, with the per-frame hook.
   void frame();
   double elapsed() const noexcept { return elapsed_; }
