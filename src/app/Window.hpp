@@ -35,7 +35,6 @@ struct WindowOptions {
   std::string scriptText;   // its text (copied into the recording)
   std::string shots;        // F12 saves the frame into this folder
   std::string replayHint;   // how to replay the recording, for its header
-  double fps = 72;
 };
 
 // True when this build has a window.

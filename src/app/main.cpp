@@ -325,7 +325,6 @@ int windowCommand(const PlayOptions& o, app::WindowOptions w) {
     w.script = o.script;
     w.scriptText = text.str();
   }
-  w.fps = o.fps;
   w.replayHint = "veldrun play --script FILE --user " + o.user + (o.fps != 72 ? " --fps " + engine::formatFloat(static_cast<float>(o.fps)) : "") +
                  ", on preferences as they were when the session began";
   std::string error;
