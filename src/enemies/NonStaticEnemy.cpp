@@ -201,7 +201,16 @@ void NonStaticEnemy::alertEnemyOnPlayerProximity() {
   }
   engine::NavAgent* agent = m_NavMeshAgent.get();
   if (!agent || !agent->isActiveAndEnabled()) return;
-  agent->calculatePath(PlayerManager::GetPosition(), m_NavMeshPath);
+  // The player's origin is the capsule centre, above the walking surface: path to the surface
+  // point under it. A player over no part of the mesh gets no path.
+  auto* navigation = world().findService<engine::NavigationWorld>();
+  const engine::Vec3 player = PlayerManager::GetPosition();
+  const float height = navigation ? navigation->settings().agentHeight : 2.0f;
+  const std::optional<engine::Vec3> ground =
+      navigation ? navigation->nearestPoint(player, {0.5f, height, 0.5f}) : std::nullopt;
+  m_NavMeshPath.clear();
+  if (!ground) return;
+  agent->calculatePath(*ground, m_NavMeshPath);
   if (m_NavMeshPath.status() != engine::NavPathStatus::Complete) return;
   if (PatrolManager::GetNavDistanceToTarget(&m_NavMeshPath) < m_fExtendedAlertRadius) SetNavState(ENEMY_STATE::ALERT);
 }
