@@ -165,7 +165,9 @@ void EnemyManager::returnEnemyToPool(EnemyPool* a_EnemyPool, EnemyBase* a_EnemyB
   if (a_EnemyPool->isHandedOut(a_EnemyBase)) a_EnemyPool->returnToPool(a_EnemyBase);
 }
 
-void EnemyManager::returnAllToPool() {
+void EnemyManager::returnAllToPool() { returnAllEnemies(); }
+
+void EnemyManager::returnAllEnemies() {
   for (auto& [type, pool] : m_dictEnemyPools) {
     // Walks the live list from the end; a return may take others back too, so re-check the bounds.
     const std::vector<EnemyBase*>& active = pool->getActiveList();
@@ -176,7 +178,7 @@ void EnemyManager::returnAllToPool() {
   }
 }
 
-void EnemyManager::onGameplayEnded(const EventHash&) { returnAllToPool(); }
+void EnemyManager::onGameplayEnded(const EventHash&) { returnAllEnemies(); }
 
 void EnemyManager::onEnemyAlertStarted(const EventHash& a_Args) {
   const bool forced = a_Args.GetBool(GameEventTypeConst::ID_FORCED_ENEMY_ALERT).value_or(false);

@@ -72,6 +72,8 @@ public:
 
 private:
   EnemyPool* findPool(ENEMY_TYPE a_EnemyType) const noexcept;
+  // Every pool, in template order, its active list from the last to the first.
+  void returnAllEnemies();
   void onGameplayEnded(const EventHash& a_Args);
   void onEnemyAlertStarted(const EventHash& a_Args);
   void onEnemyAlertEnded(const EventHash& a_Args);

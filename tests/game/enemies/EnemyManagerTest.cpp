@@ -146,7 +146,7 @@ TEST_F(EnemyManagerTest, PostDeathReturnTakesBackOnlyTheKilledLife) {
 
 TEST_F(EnemyManagerTest, AlertEventsAndTheCount) {
   EnemyZombie* a = zombie("A");
-  EnemyZombie* b = zombie("B", {4, 0, 0});
+  EnemyZombie* b = zombie("B", {0, 0, 18});  // 33 from the player by path: does not join A's alert
   a->SetNavState(ENEMY_STATE::ALERT);
   a->SetNavState(ENEMY_STATE::SUFFER);
   a->SetNavState(ENEMY_STATE::ALERT);
