@@ -24,7 +24,7 @@ void MeleeAttackEnemy::onAlertStateUpdate() {
     return;
   }
   const engine::Vec3 direction = engine::normalized(player - transform().position());
-  setDestination(player);
+  chaseTo(playerPointOnMesh().value_or(player));
   engine::NavAgent* agent = m_NavMeshAgent.get();
   if (agent) agent->setUpdateRotation(false);
   const float step = TURN_DEGREES_PER_SECOND * world().time().deltaTime();

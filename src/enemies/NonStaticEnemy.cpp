@@ -182,8 +182,12 @@ void NonStaticEnemy::setDestination(engine::Vec3 a_v3Destination) {
 bool NonStaticEnemy::isPlayerDetected() {
   const engine::Vec3 origin = transform().position();
   m_RayDetector.origin = origin;
-  m_RayDetector.direction = engine::normalized(PlayerManager::GetPosition() - origin);
-  // The angle test first: it is cheap and the outcome is the same.
+  const engine::Vec3 toPlayer = PlayerManager::GetPosition() - origin;
+  m_RayDetector.direction = engine::normalized(toPlayer);
+  // The cheap tests first, with the same outcome: a player beyond the ray's reach or outside
+  // the angle cannot be its first hit.
+  const float reach = m_fAlertRadius + PLAYER_EXTENT_MARGIN;
+  if (engine::sqrLength(toPlayer) > reach * reach) return false;
   if (engine::dot(transform().forward(), m_RayDetector.direction) < SIGHT_MIN_DOT) return false;
   auto* physics = world().findService<engine::PhysicsWorld>();
   if (!physics) return false;
@@ -201,18 +205,29 @@ void NonStaticEnemy::alertEnemyOnPlayerProximity() {
   }
   engine::NavAgent* agent = m_NavMeshAgent.get();
   if (!agent || !agent->isActiveAndEnabled()) return;
-  // The player's origin is the capsule centre, above the walking surface: path to the surface
-  // point under it. A player over no part of the mesh gets no path.
-  auto* navigation = world().findService<engine::NavigationWorld>();
-  const engine::Vec3 player = PlayerManager::GetPosition();
-  const float height = navigation ? navigation->settings().agentHeight : 2.0f;
-  const std::optional<engine::Vec3> ground =
-      navigation ? navigation->nearestPoint(player, {0.5f, height, 0.5f}) : std::nullopt;
+  // A player over no part of the mesh gets no path.
+  const std::optional<engine::Vec3> ground = playerPointOnMesh();
   m_NavMeshPath.clear();
   if (!ground) return;
   agent->calculatePath(*ground, m_NavMeshPath);
   if (m_NavMeshPath.status() != engine::NavPathStatus::Complete) return;
   if (PatrolManager::GetNavDistanceToTarget(&m_NavMeshPath) < m_fExtendedAlertRadius) SetNavState(ENEMY_STATE::ALERT);
+}
+
+void NonStaticEnemy::chaseTo(engine::Vec3 a_v3Target) {
+  engine::NavAgent* agent = m_NavMeshAgent.get();
+  if (!agent) return;
+  const bool walking = agent->pathPending() || agent->hasPath();
+  if (walking && engine::sqrDistance(agent->destination(), a_v3Target) < CHASE_REPATH_DISTANCE * CHASE_REPATH_DISTANCE)
+    return;
+  agent->setDestination(a_v3Target);
+}
+
+std::optional<engine::Vec3> NonStaticEnemy::playerPointOnMesh() const {
+  auto* navigation = world().findService<engine::NavigationWorld>();
+  if (!navigation) return std::nullopt;
+  const float height = navigation->settings().agentHeight;
+  return navigation->nearestPoint(PlayerManager::GetPosition(), {0.5f, height, 0.5f});
 }
 
 void NonStaticEnemy::toggleRagdoll(bool a_bIsEnabled) {

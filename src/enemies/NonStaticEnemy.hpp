@@ -2,6 +2,7 @@
 // The state machine shared by the enemies that walk the navigation mesh: idle, patrol, sight,
 // hearing (gunfire and other enemies' alerts within a walking distance), chase, hit reactions by
 // body region, and ragdoll on death.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
   static constexpr float PATROL_ARRIVAL_MARGIN = 0.5f;
   // Sight: dot(forward, direction to the player) at least this (about 75.5 degrees each side).
   static constexpr float SIGHT_MIN_DOT = 0.25f;
+  // More than the distance from the player's origin to any point of its collider.
+  static constexpr float PLAYER_EXTENT_MARGIN = 2.0f;
 
   engine::NavAgent* NavMeshAgent() const noexcept { return m_NavMeshAgent.get(); }
   const engine::NavPath& NavMeshPath() const noexcept { return m_NavMeshPath; }
@@ -102,6 +105,14 @@ protected:
   // Alert counter step shared by the attack kinds: refilled while the player is seen, else run
   // down. True when the alert is over (the enemy went IDLE). Stores whether the player was seen.
   bool updateAlertCounter();
+  // The player's origin is the capsule centre, above the walking surface: paths and chase
+  // destinations use the surface point under it (a target off the surface would make the
+  // navigation search the whole mesh for the nearest polygon). None over no part of the mesh.
+  std::optional<engine::Vec3> playerPointOnMesh() const;
+  // The chase destination: a new path only once the target moved CHASE_REPATH_DISTANCE from the
+  // one the agent walks to (every frame would re-plan a hundred agents' paths for centimetres).
+  void chaseTo(engine::Vec3 a_v3Target);
+  static constexpr float CHASE_REPATH_DISTANCE = 0.1f;
   bool m_bPlayerSeenThisFrame = false;
 
 private:

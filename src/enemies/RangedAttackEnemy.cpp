@@ -23,7 +23,7 @@ void RangedAttackEnemy::onAlertStateUpdate() {
     stopNavigation();
   } else if (distance > m_fAlertStoppingDistance) {
     setTrigger(ANIM_TRIGGER_WALK);
-    setDestination(player);
+    chaseTo(playerPointOnMesh().value_or(player));
     startNavigation();
   }
   const float step = TURN_DEGREES_PER_SECOND * world().time().deltaTime();
