@@ -1,9 +1,11 @@
 // Event bus dispatch against calling the same listeners through a plain vector of delegates.
-// Heap allocations are counted by replacing the global operator new in this binary; the
-// "allocs/dispatch" counter must read 0 once the pool is warm. This file holds the binary's
-// only replacement; other benchmarks read the count through bench_support::allocationCount().
+// The "allocs/dispatch" counter (the whole-process count of bench/BenchSupport.cpp) must read 0
+// once the pool is warm.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.hpp"
+
+#include <boost/signals2/signal.hpp>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -15,24 +17,6 @@
 #include "engine/Reflection.hpp"
 #include "engine/World.hpp"
 
-namespace {
-std::size_t g_allocations = 0;
-}
-
-// GCC pairs the inlined replacement new with free() at call sites and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace bench_support {
-std::size_t allocationCount() noexcept { return g_allocations; }
-}  // namespace bench_support
 
 namespace {
 
@@ -44,6 +28,8 @@ struct BenchListener : engine::Component {
   void onFired(const EventHash& args) { total += args.GetInt(GameEventTypeConst::ID_TOTAL_BULLETS).value_or(0); }
   // The cheapest possible listener, to show the bus's own cost.
   void onTick(const EventHash&) { ++total; }
+  // The same work with the value passed as a typed argument.
+  void onValue(int value) { total += value; }
 };
 
 struct Setup {
@@ -79,9 +65,9 @@ void BM_Dispatch(benchmark::State& state) {
   Setup s(n);
   for (int i = 0; i < 16; ++i) dispatchOnce(i);  // warm the pool and the tables
   int i = 0;
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench_support::allocationCount();
   for (auto _ : state) dispatchOnce(++i);
-  const std::size_t allocations = g_allocations - before;
+  const std::size_t allocations = bench_support::allocationCount() - before;
   state.counters["allocs/dispatch"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * n);  // items = listener calls
@@ -97,15 +83,43 @@ void BM_DirectDelegates(benchmark::State& state) {
   EventHash args;
   args.AddInt(GameEventTypeConst::ID_TOTAL_BULLETS, 0);  // warm the table's key storage
   int i = 0;
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench_support::allocationCount();
   for (auto _ : state) {
     args.Clear();
     args.AddInt(GameEventTypeConst::ID_TOTAL_BULLETS, ++i);
     for (const auto& d : delegates) d(args);
   }
-  const std::size_t allocations = g_allocations - before;
+  const std::size_t allocations = bench_support::allocationCount() - before;
   state.counters["allocs/dispatch"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * n);
+  benchmark::DoNotOptimize(s.receivers.front()->total);
+}
+
+// The floor: a plain loop of typed delegates passing the integer, no table at all.
+void BM_TypedLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Setup s(n);
+  std::vector<std::function<void(int)>> delegates;
+  for (BenchListener* l : s.receivers) delegates.emplace_back([l](int v) { l->onValue(v); });
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    for (const auto& d : delegates) d(i);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  benchmark::DoNotOptimize(s.receivers.front()->total);
+}
+
+// A general-purpose signal library with an integer argument.
+void BM_Signals2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Setup s(n);
+  boost::signals2::signal<void(int)> signal;
+  for (BenchListener* l : s.receivers) signal.connect([l](int v) { l->onValue(v); });
+  int i = 0;
+  for (auto _ : state) signal(++i);
   state.SetItemsProcessed(state.iterations() * n);
   benchmark::DoNotOptimize(s.receivers.front()->total);
 }
@@ -114,9 +128,9 @@ void BM_DispatchTrivial(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Setup s(n);
   for (int i = 0; i < 16; ++i) EventManager::Dispatch(GAME_EVENT_TYPE::ON_TOUCHPAD_SWIPE, EventManager::GetEventHashtable());
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench_support::allocationCount();
   for (auto _ : state) EventManager::Dispatch(GAME_EVENT_TYPE::ON_TOUCHPAD_SWIPE, EventManager::GetEventHashtable());
-  state.counters["allocs/dispatch"] = benchmark::Counter(static_cast<double>(g_allocations - before) /
+  state.counters["allocs/dispatch"] = benchmark::Counter(static_cast<double>(bench_support::allocationCount() - before) /
                                                          static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * n);
   benchmark::DoNotOptimize(s.receivers.front()->total);
@@ -145,17 +159,19 @@ void BM_NestedDispatch(benchmark::State& state) {
   Relay relay;
   EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_TOUCHPAD_BTN_CHANGED, EventCallback::Make<&Relay::onOuter>(&relay));
   for (int i = 0; i < 16; ++i) EventManager::Dispatch(GAME_EVENT_TYPE::ON_TOUCHPAD_BTN_CHANGED, EventManager::GetEventHashtable());
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench_support::allocationCount();
   for (auto _ : state)
     EventManager::Dispatch(GAME_EVENT_TYPE::ON_TOUCHPAD_BTN_CHANGED, EventManager::GetEventHashtable());
-  state.counters["allocs/dispatch"] = benchmark::Counter(static_cast<double>(g_allocations - before) /
+  state.counters["allocs/dispatch"] = benchmark::Counter(static_cast<double>(bench_support::allocationCount() - before) /
                                                          static_cast<double>(state.iterations()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Dispatch)->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BM_Dispatch)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 BENCHMARK(BM_DirectDelegates)->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BM_TypedLoop)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
+BENCHMARK(BM_Signals2)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 BENCHMARK(BM_DispatchTrivial)->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(BM_DirectTrivial)->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(BM_NestedDispatch);

@@ -12,6 +12,10 @@
 #include "app/GameHooks.hpp"
 #include "app/InputScript.hpp"
 #include "app/ScriptRunner.hpp"
+#include "app/TraceRecorder.hpp"
+#include "tools/TraceFile.hpp"
+#include "tools/TracePicture.hpp"
+#include "tools/TraceReplay.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
@@ -37,6 +41,8 @@ struct PlayOptions {
   std::string script;
   std::string platformFail;
   std::string logFile;
+  std::string traceFile;
+  double traceEvery = 1.0 / 30;
   double fps = 72;
   double seconds = 0;
   bool realtime = false;
@@ -120,9 +126,20 @@ int play(const PlayOptions& o) {
   app::GameProbe probe = app::makeGameProbe(world, printPanel);
   Pacer pacer(o.realtime, 1.0 / o.fps);
   app::ScriptRunner* runnerPtr = nullptr;
+  std::ofstream traceOut;
+  std::unique_ptr<app::TraceRecorder> recorder;
+  if (!o.traceFile.empty()) {
+    traceOut.open(o.traceFile, std::ios::binary | std::ios::trunc);
+    if (!traceOut) {
+      std::fprintf(stderr, "veldrun: cannot write the trace %s\n", o.traceFile.c_str());
+      return 2;
+    }
+    recorder = std::make_unique<app::TraceRecorder>(world, traceOut, o.traceEvery, app::makeTraceSources(world));
+  }
   auto after = probe.afterFrame;
   probe.afterFrame = [&] {
     if (after) after();
+    if (runnerPtr && recorder) recorder->afterFrame(runnerPtr->elapsed());
     if (runnerPtr) pacer.wait(runnerPtr->elapsed());
   };
   if (!world.start("Init")) {
@@ -135,6 +152,7 @@ int play(const PlayOptions& o) {
   app::RunResult result = runner.run(*script, o.seconds);
   std::string state = stateName ? stateName() : std::string();
   int health = app::playerHealth();
+  recorder.reset();
   world.shutdown();
   std::string summary = "veldrun: state " + (state.empty() ? std::string("(none)") : state) + ", " +
                         engine::formatFloat(static_cast<float>(runner.elapsed()), 4) + " s, " +
@@ -153,6 +171,30 @@ int play(const PlayOptions& o) {
     case app::RunResult::Status::Finished:
       std::printf("%s\n", summary.c_str());
       return 0;
+  }
+  return 0;
+}
+
+int pictureCommand(const std::string& trace, double at, bool sheet, const std::string& out) {
+  std::string error;
+  auto t = tools::readTraceFile(trace, error);
+  if (!t) {
+    std::fprintf(stderr, "veldrun: %s: %s\n", trace.c_str(), error.c_str());
+    return 2;
+  }
+  const bool ok = sheet ? tools::drawContactSheet(*t, out, error) : tools::drawMoment(*t, at, out, error);
+  if (!ok) {
+    std::fprintf(stderr, "veldrun: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int replayCommand(const std::string& trace, const std::string& out) {
+  std::string error;
+  if (!tools::writeReplayPage(trace, out, error)) {
+    std::fprintf(stderr, "veldrun: %s: %s\n", trace.c_str(), error.c_str());
+    return 2;
   }
   return 0;
 }
@@ -185,6 +227,22 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"request", "answer"}));
   playCmd->add_option("--log", o.logFile, "also append the log to this file");
   playCmd->add_flag("--quiet", o.quiet, "print only the summary");
+  playCmd->add_option("--trace", o.traceFile, "record the run for picture and replay");
+  playCmd->add_option("--trace-every", o.traceEvery, "seconds between trace samples (0: every frame)")
+      ->check(CLI::Range(0.0, 60.0))
+      ->capture_default_str();
+  std::string pictureTrace, pictureOut;
+  double pictureAt = 0;
+  bool contactSheet = false;
+  auto* pictureCmd = cli.add_subcommand("picture", "draw a moment of a recorded run (PNG, or SVG by file name)");
+  pictureCmd->add_option("trace", pictureTrace, "trace file")->required();
+  pictureCmd->add_option("--at", pictureAt, "seconds into the run")->check(CLI::NonNegativeNumber);
+  pictureCmd->add_flag("--contact-sheet", contactSheet, "draw the run's main moments on one page");
+  pictureCmd->add_option("-o", pictureOut, "output file")->required();
+  std::string replayTrace, replayOut;
+  auto* replayCmd = cli.add_subcommand("replay", "write a self-contained page that replays a recorded run");
+  replayCmd->add_option("trace", replayTrace, "trace file")->required();
+  replayCmd->add_option("-o", replayOut, "output page (.html)")->required();
   std::string checkDir = VELDRUN_DEFAULT_DATA;
   auto* checkCmd = cli.add_subcommand("check-data", "load and check every piece of authored data");
   checkCmd->add_option("--data", checkDir, "data folder")->capture_default_str();
@@ -196,5 +254,7 @@ int main(int argc, char** argv) {
   }
   if (playCmd->parsed()) return play(o);
   if (checkCmd->parsed()) return checkDataCommand(checkDir);
+  if (pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
+  if (replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
   return 2;
 }

@@ -9,6 +9,7 @@
 #include "engine/Animation.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Text.hpp"
+#include "environment/OutlineHighlighter.hpp"
 
 namespace ns_Brindle {
 
@@ -16,6 +17,7 @@ AutomatedTurretDeactivator::AutomatedTurretDeactivator(const AutomatedTurretDeac
     : EnemyDependantBase(other),
       IPointerOver(other),
       m_colTurretSwitch(other.m_colTurretSwitch),
+      m_OutlineHighlighterGrp(other.m_OutlineHighlighterGrp),
       m_AutomatedTurretTrigger(other.m_AutomatedTurretTrigger),
       m_TurretLeverAnimator(other.m_TurretLeverAnimator),
       m_bIsTurretActivatedOnStart(other.m_bIsTurretActivatedOnStart) {}
@@ -85,6 +87,7 @@ void AutomatedTurretDeactivator::onPointerInteract() {
 void AutomatedTurretDeactivator::toggleOutline(bool a_bIsOn, engine::Color a_Colour) {
   m_bIsOutlineOn = a_bIsOn;
   m_colOutline = a_Colour;
+  if (OutlineHighlighterGroup* outline = m_OutlineHighlighterGrp.get()) outline->toggleHighlighter(a_bIsOn, a_Colour);
 }
 
 }  // namespace ns_Brindle

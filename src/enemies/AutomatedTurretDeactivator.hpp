@@ -18,6 +18,7 @@ class Collider;
 namespace ns_Brindle {
 
 class AutomatedTurretTrigger;
+class OutlineHighlighterGroup;
 
 class AutomatedTurretDeactivator : public EnemyDependantBase, public IPointerOver {
 public:
@@ -46,6 +47,7 @@ public:
   // ---- scene configuration ----
   PoolHandle<AutomatedTurret> m_AutomatedTurret;
   engine::Ref<engine::Collider> m_colTurretSwitch;
+  engine::Ref<OutlineHighlighterGroup> m_OutlineHighlighterGrp;
   engine::Ref<AutomatedTurretTrigger> m_AutomatedTurretTrigger;
   engine::Ref<engine::Animator> m_TurretLeverAnimator;
   bool m_bIsTurretActivatedOnStart = false;

@@ -27,6 +27,7 @@
 #include "engine/Registration.hpp"
 #include "engine/Render.hpp"
 #include "environment/ColliderTriggerEngager.hpp"
+#include "environment/OutlineHighlighter.hpp"
 
 namespace ns_Brindle {
 
@@ -124,6 +125,7 @@ void registerEnemiesTypes(engine::TypeRegistry& registry) {
   registerType<AutomatedTurretDeactivator>(registry, "ns_Brindle.AutomatedTurretDeactivator")
       .base<EnemyDependantBase>()
       .field("m_colTurretSwitch", &AutomatedTurretDeactivator::m_colTurretSwitch)
+      .field("m_OutlineHighlighterGrp", &AutomatedTurretDeactivator::m_OutlineHighlighterGrp)
       .field("m_AutomatedTurretTrigger", &AutomatedTurretDeactivator::m_AutomatedTurretTrigger)
       .field("m_TurretLeverAnimator", &AutomatedTurretDeactivator::m_TurretLeverAnimator)
       .field("m_bIsTurretActivatedOnStart", &AutomatedTurretDeactivator::m_bIsTurretActivatedOnStart);

@@ -67,6 +67,8 @@ public:
   void setPointTolerance(float horizontal, float vertical) noexcept;
 
   int polygonCount() const noexcept;
+  // The walkable polygons as triangles, three corners each (pictures of a run).
+  void appendTriangles(std::vector<Vec3>& out) const;
 
 private:
   friend class NavMeshBuilder;

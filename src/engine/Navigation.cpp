@@ -115,6 +115,11 @@ const NavMesh* NavigationWorld::mesh() {
   return mesh_.get();
 }
 
+void NavigationWorld::meshTriangles(std::vector<Vec3>& out) {
+  out.clear();
+  if (const NavMesh* m = mesh()) m->appendTriangles(out);
+}
+
 bool NavigationWorld::findPath(Vec3 from, Vec3 to, NavPath& out) {
   out.clear();
   const NavMesh* m = mesh();

@@ -52,6 +52,8 @@ public:
   void setDefaultSettings(const NavBuildSettings& settings) noexcept { defaults_ = settings; }
   const NavBuildSettings& settings() const noexcept { return used_; }
 
+  // The mesh's walkable surface as triangles (three corners each); empty without a mesh.
+  void meshTriangles(std::vector<Vec3>& out);
   // Synchronous path query; true unless the status is Invalid.
   bool findPath(Vec3 from, Vec3 to, NavPath& out);
   std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents);

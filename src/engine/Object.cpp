@@ -6,7 +6,31 @@ namespace engine {
 
 // ---- Transform -------------------------------------------------------------
 
-void Transform::touched() const { owner_->world().touchTransforms(); }
+void Transform::touched() {
+  invalidate(*this, true);
+  owner_->world().touchTransforms();
+}
+
+// Clears the cache of `t` and of every descendant holding one. A subtree without a valid cache
+// below a stale node is skipped; `self` forces the walk from a node that just changed.
+void Transform::invalidate(Transform& t, bool self) noexcept {
+  const bool descend = self || t.placementValid_ || t.validBelow_;
+  t.placementValid_ = false;
+  t.validBelow_ = false;
+  if (!descend) return;
+  for (SceneObject* child : t.owner_->children_) invalidate(child->transform_, false);
+}
+
+// Same arithmetic as walking the parent chain on each read, so cached values equal uncached ones.
+void Transform::refreshPlacement() const {
+  Quat q = localRotation_;
+  for (SceneObject* p = owner_->parent_; p; p = p->parent_) q = p->transform_.localRotation_ * q;
+  worldRotation_ = q;
+  worldPosition_ = parent() ? parent()->transformPoint(localPosition_) : localPosition_;
+  placementValid_ = true;
+  for (SceneObject* p = owner_->parent_; p && !p->transform_.validBelow_; p = p->parent_)
+    p->transform_.validBelow_ = true;
+}
 
 Transform* Transform::parent() const noexcept {
   return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
@@ -16,12 +40,6 @@ Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
   for (SceneObject* p = owner_->parent_; p; p = p->parent_) s = scale(s, p->transform_.localScale_);
   return s;
-}
-
-Quat Transform::rotation() const {
-  Quat q = localRotation_;
-  for (SceneObject* p = owner_->parent_; p; p = p->parent_) q = p->transform_.localRotation_ * q;
-  return q;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -41,10 +59,6 @@ static Vec3 safeDivide(Vec3 v, Vec3 s) {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 parentLocal = parent() ? parent()->inverseTransformPoint(world) : world;
   return safeDivide(inverse(localRotation_) * (parentLocal - localPosition_), localScale_);
-}
-
-Vec3 Transform::position() const {
-  return parent() ? parent()->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {

@@ -25,9 +25,16 @@ public:
   explicit Transform(SceneObject& owner) noexcept : owner_(&owner) {}
   SceneObject& object() const noexcept { return *owner_; }
 
-  Vec3 position() const;
+  // World placement is cached; a change marks the transform and its descendants for recompute.
+  Vec3 position() const {
+    if (!placementValid_) refreshPlacement();
+    return worldPosition_;
+  }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (!placementValid_) refreshPlacement();
+    return worldRotation_;
+  }
   void setRotation(Quat world);
   void setPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
   Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
@@ -57,11 +64,18 @@ public:
 
 private:
   friend class World;
-  void touched() const;
+  void touched();
+  void refreshPlacement() const;
+  static void invalidate(Transform& t, bool self) noexcept;
   SceneObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable bool placementValid_ = false;
+  // Some descendant holds a valid cache (an invalidation must walk down).
+  mutable bool validBelow_ = false;
 };
 
 class Component : public Reflected, public Trackable {

@@ -1,6 +1,9 @@
 #pragma once
 // Turns the touchpad and buttons into what the player does, according to the player state:
 // walking with collision, weapon-category swipes, interacting, pausing, menu selection.
+#include <cstddef>
+#include <cstdint>
+
 #include "core/AbsComponentHandler.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
@@ -83,6 +86,10 @@ private:
 
   bool m_bSubscribed = false;
   bool m_bReportedNoBody = false;
+  // The scene as the last sweep left it: while standing on the ground in an unchanged scene the
+  // gravity sweep would end where it starts, so it is skipped.
+  std::uint64_t m_uSweptEpoch = ~std::uint64_t{0};
+  std::size_t m_iSweptColliders = 0;
 };
 
 }  // namespace ns_Brindle

@@ -65,7 +65,8 @@ TEST(EnemyDataTest, TemplatesLoadWithTheirRegionsControllersAndReach) {
   auto* stealth = world.instantiate(*world.findTemplate("StealthTurret"), &holder).getComponent<StealthTurret>();
   EXPECT_EQ(stealth->m_lstDefaultShootPositions.size(), 2u);
   engine::SceneObject& lever = world.instantiate(*world.findTemplate("AutomatedTurretLever"), &holder);
-  EXPECT_TRUE(lever.findChild("Lever")->getComponent<AutomatedTurretDeactivator>()->m_AutomatedTurretTrigger);
+  auto* leverSwitch = lever.findChild("Lever")->getComponent<AutomatedTurretDeactivator>();
+  EXPECT_TRUE(leverSwitch->m_AutomatedTurretTrigger && leverSwitch->m_OutlineHighlighterGrp);
   EXPECT_EQ(world.logCapture()->count(engine::LogLevel::Error), 0u) << testing_support::logDump(world);
 }
 

@@ -1,0 +1,110 @@
+// A frame with a crowd of enemy stand-ins on a level-sized navigation mesh: each stand-in is a
+// capsule on a kinematic body with a navigation agent chasing the player (a new path when the
+// player has moved a metre from the last goal) and one sight ray to the player every frame.
+// The stand-ins live here only; the real enemies replace them when they exist.
+// Figures: frame.crowdN_us, allocs.per_frame.crowd100.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/EngineTypes.hpp"
+#include "engine/Navigation.hpp"
+#include "engine/Physics.hpp"
+#include "engine/Reflection.hpp"
+#include "engine/World.hpp"
+
+namespace {
+
+using namespace engine;
+using bench_support::Rng;
+
+constexpr float kFrame = 1.0f / 72.0f;
+
+struct StandIn : Component {
+  SceneObject* player = nullptr;
+  NavAgent* agent = nullptr;
+  Vec3 goal{1e9f, 0, 1e9f};
+  std::uint64_t seen = 0;
+
+  void onUpdate() override {
+    const Vec3 target = player->transform().position();
+    if (distance(target, goal) > 1.0f) {
+      goal = target;
+      agent->setDestination(goal);
+    }
+    const Vec3 eye = transform().position() + Vec3{0, 1.6f, 0};
+    const Vec3 toPlayer = target + Vec3{0, 1.2f, 0} - eye;
+    const float reach = length(toPlayer);
+    if (reach < 1e-3f) return;
+    const auto hit = world().service<PhysicsWorld>().raycast({eye, toPlayer / reach}, reach, kAllLayers);
+    if (hit && &hit->collider->object() == player) ++seen;
+  }
+};
+
+struct Crowd {
+  World world;
+  SceneObject* player = nullptr;
+  int frame = 0;
+
+  explicit Crowd(int count) {
+    registerEngineTypes(TypeRegistry::global());
+    Rng rng(3);
+    auto& floor = world.createObject("Floor").addComponent<BoxCollider>();
+    floor.transform().setPosition({0, -0.1f, 0});
+    floor.setSize({100, 0.2f, 100});
+    floor.setNavigationGeometry(NavigationGeometry::Walkable);
+    for (int i = 0; i < 200; ++i) {
+      SceneObject& o = world.createObject("Obstacle");
+      o.transform().setPosition({rng.range(-45, 45), 1, rng.range(-45, 45)});
+      auto& c = o.addComponent<BoxCollider>();
+      c.setSize({rng.range(0.5f, 4), 2, rng.range(0.5f, 4)});
+      c.setNavigationGeometry(NavigationGeometry::Obstacle);
+    }
+    world.service<NavigationWorld>().rebuild();
+    player = &world.createObject("Player");
+    auto& body = player->addComponent<CapsuleCollider>();
+    body.setShape(0.3f, 1.8f);
+    body.setCenter({0, 0.9f, 0});
+    player->addComponent<RigidBody>().setKinematic(true);
+    for (int i = 0; i < count; ++i) {
+      SceneObject& o = world.createObject("StandIn");
+      auto& c = o.addComponent<CapsuleCollider>();
+      c.setShape(0.35f, 1.8f);
+      c.setCenter({0, 0.9f, 0});
+      o.addComponent<RigidBody>().setKinematic(true);
+      auto& agent = o.addComponent<NavAgent>();
+      agent.setSpeed(2.5f);
+      if (!agent.warp({rng.range(-40, 40), 0, rng.range(-40, 40)})) agent.warp({-48, 0, -48});
+      auto& s = o.addComponent<StandIn>();
+      s.player = player;
+      s.agent = &agent;
+    }
+  }
+
+  // The player walks a slow circle through the middle of the level.
+  void step() {
+    const float t = static_cast<float>(++frame) * kFrame * 0.2f;
+    player->transform().setPosition({12 * std::cos(t), 0, 12 * std::sin(t)});
+    world.step(kFrame);
+  }
+};
+
+void BM_CrowdFrame(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 144; ++i) crowd.step();  // paths found, pools and scratch warm
+  bench_support::AllocationMeter allocations;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    crowd.step();
+    ++frames;
+  }
+  state.counters["allocs/frame"] = allocations.per(frames);
+}
+BENCHMARK(BM_CrowdFrame)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

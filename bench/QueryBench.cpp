@@ -1,0 +1,127 @@
+// Physics queries through the component layer as the level grows: nearest-hit rays of 15 m over a
+// 100 x 100 m level with 10 to 10,000 colliders, a ray right after one collider moved, and the
+// trigger step at constant density (the level grows with the count) with a tenth of the
+// colliders moving. Figures: ray.ns.N, ray_after_move.ns.N, trigger.us.N.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/EngineTypes.hpp"
+#include "engine/Physics.hpp"
+#include "engine/Reflection.hpp"
+#include "engine/World.hpp"
+
+namespace {
+
+using namespace engine;
+using bench_support::Rng;
+
+struct Field {
+  World world;
+  PhysicsWorld& physics;
+  std::vector<SceneObject*> movers;
+  std::vector<Vec3> home;
+  float half;
+
+  // `count` colliders over a square of `half` metres either side; every tenth a trigger volume,
+  // every tenth (another) a kinematic mover.
+  Field(int count, float halfSize) : physics(world.service<PhysicsWorld>()), half(halfSize) {
+    registerEngineTypes(TypeRegistry::global());
+    Rng rng(7);
+    SceneObject& floor = world.createObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>().setSize({2 * half, 1, 2 * half});
+    for (int i = 1; i < count; ++i) {
+      SceneObject& o = world.createObject("Body");
+      o.setLayer(i % 8);
+      o.transform().setPosition({rng.range(-half + 2, half - 2), rng.range(0, 2), rng.range(-half + 2, half - 2)});
+      o.transform().setRotation(angleAxis(rng.range(0, 360), Vec3::up()));
+      if (i % 10 == 5) {
+        auto& c = o.addComponent<BoxCollider>();
+        c.setSize({rng.range(2, 6), 4, rng.range(2, 6)});
+        c.setTrigger(true);
+        continue;
+      }
+      const int kind = i % 3;
+      if (kind == 0) o.addComponent<BoxCollider>().setSize({rng.range(0.4f, 3), rng.range(1, 3), rng.range(0.4f, 3)});
+      if (kind == 1) o.addComponent<SphereCollider>().setRadius(rng.range(0.2f, 1));
+      if (kind == 2) {
+        auto& c = o.addComponent<CapsuleCollider>();
+        c.setShape(0.3f, 1.8f);
+        c.setCenter({0, 0.9f, 0});
+      }
+      if (i % 10 == 0) {
+        o.addComponent<RigidBody>().setKinematic(true);
+        movers.push_back(&o);
+        home.push_back(o.transform().position());
+      }
+    }
+    physics.syncTransforms();
+  }
+
+  void moveMovers(int frame) {
+    for (std::size_t m = 0; m < movers.size(); ++m) {
+      const float t = static_cast<float>(frame + static_cast<int>(m)) * 0.05f;
+      movers[m]->transform().setPosition(home[m] + Vec3{std::sin(t), 0, std::cos(t)});
+    }
+  }
+};
+
+// One field per size for the whole run (building 10,000 colliders takes a while).
+Field& levelField(int count) {
+  static std::map<int, std::unique_ptr<Field>> fields;
+  auto& f = fields[count];
+  if (!f) f = std::make_unique<Field>(count, 50);
+  return *f;
+}
+
+void BM_Ray15m(benchmark::State& state) {
+  Field& f = levelField(static_cast<int>(state.range(0)));
+  const auto rays = bench_support::levelRays(1024, 11);
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    const auto hit = f.physics.raycast(rays[i++ & 1023], 15, kAllLayers);
+    hits += hit.has_value();
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Ray15m)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+// One mover steps before every ray, so the ray first brings the collision world up to date.
+void BM_RayAfterMove(benchmark::State& state) {
+  Field& f = levelField(static_cast<int>(state.range(0)));
+  const auto rays = bench_support::levelRays(1024, 11);
+  SceneObject* mover = f.movers.front();
+  const Vec3 home = f.home.front();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    mover->transform().setPosition(home + Vec3{0.01f * static_cast<float>(i & 63), 0, 0});
+    const auto hit = f.physics.raycast(rays[i++ & 1023], 15, kAllLayers);
+    benchmark::DoNotOptimize(hit);
+  }
+}
+BENCHMARK(BM_RayAfterMove)->Arg(1000)->Arg(10000);
+
+// Constant density: 100 colliders per 20 x 20 m, so the side grows with the square root of N.
+void BM_TriggerStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  static std::map<int, std::unique_ptr<Field>> fields;
+  auto& f = fields[n];
+  if (!f) f = std::make_unique<Field>(n, 10.0f * std::sqrt(static_cast<float>(n) / 100.0f));
+  int frame = 0;
+  for (auto _ : state) {
+    f->moveMovers(++frame);
+    f->physics.step(Phase::Physics);
+  }
+  state.counters["pairs"] = static_cast<double>(f->physics.triggerPairCount());
+}
+BENCHMARK(BM_TriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
