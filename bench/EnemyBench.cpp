@@ -1,6 +1,7 @@
 // A level-sized frame with enemies: 100 zombies chasing the player on a 100 x 100 m mesh with
 // pillars and long walls, 50 running sequences and the pointer's ray, beside the same world
-// without enemies or sequences. The "allocs/frame" counter must read 0 once warm.
+// without enemies or sequences. The "allocs/frame" counter must read 0 once warm (it counts the C
+// libraries' allocations too).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchSupport.hpp"
 #include "core/EventManager.hpp"
 #include "core/GameObjectManager.hpp"
 #include "core/GameTypes.hpp"
@@ -29,10 +31,6 @@
 #include "player/PlayerManager.hpp"
 #include "scripting/TaskManager.hpp"
 
-namespace bench_support {
-std::size_t allocationCount() noexcept __attribute__((weak));
-}
-
 namespace {
 
 using namespace ns_Brindle;
@@ -44,10 +42,6 @@ constexpr int kSequences = 50;
 constexpr int kPlayerLayer = 12;
 constexpr int kEnemyLayer = 9;
 constexpr int kHitLayer = 13;
-
-double allocationsNow() {
-  return bench_support::allocationCount ? static_cast<double>(bench_support::allocationCount()) : -1.0;
-}
 
 class NullLog final : public engine::Logger {
 public:
@@ -213,13 +207,13 @@ struct Level {
 void run(benchmark::State& state, bool withEnemies) {
   Level level(withEnemies);
   for (int i = 0; i < 72 * 3; ++i) level.frame();  // warm: paths, pools, event tables
-  const double before = allocationsNow();
+  bench_support::AllocationMeter allocations;
   std::int64_t frames = 0;
   for (auto _ : state) {
     level.frame();
     ++frames;
   }
-  const double after = allocationsNow();
+  const double perFrame = allocations.per(frames);
   if (withEnemies) {
     int chasing = 0;
     for (EnemyBase* e : level.enemies->getPoolOfEnemyType(ENEMY_TYPE::ZOMBIE)->getActiveList())
@@ -227,7 +221,7 @@ void run(benchmark::State& state, bool withEnemies) {
     state.counters["chasing"] = chasing;
     state.counters["sequences"] = static_cast<double>(level.tasks->runningSequences().size());
   }
-  state.counters["allocs/frame"] = before < 0 ? -1.0 : (after - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = perFrame;
   state.SetItemsProcessed(frames);
 }
 
