@@ -166,12 +166,12 @@ struct Level {
     enemies->m_lstEnemyTemplates.emplace_back(&zombie);
     enemies->initialize();
 
-    const engine::NavMesh* mesh = world.service<engine::NavigationWorld>().mesh();
+    engine::NavigationWorld& navigation = world.service<engine::NavigationWorld>();
     engine::SeededRandom random(7);
     int spawned = 0;
     while (spawned < kEnemies) {
       const Vec3 p{random.rangeFloat(-48, 48), 0, random.rangeFloat(-48, 48)};
-      if (!mesh || !mesh->isOnMesh(p) || engine::length(p) < 8) continue;
+      if (engine::length(p) < 8 || !navigation.nearestPoint(p, {0.1f, 1, 0.1f})) continue;
       EnemyBase* e = EnemyManager::GetEnemyFromPool(ENEMY_TYPE::ZOMBIE, "Z" + std::to_string(spawned), p, {});
       if (e) e->SetNavState(ENEMY_STATE::ALERT);
       ++spawned;

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "engine/Math.hpp"
-#include "engine/NavMesh.hpp"
-#include "engine/NavMeshBuilder.hpp"
+#include "engine/NavTypes.hpp"
 #include "engine/Object.hpp"
 #include "engine/World.hpp"
 
 namespace engine {
 
 class NavAgent;
+class NavMesh;
 
 class NavPath {
 public:
@@ -40,6 +40,7 @@ private:
 class NavigationWorld final : public WorldService {
 public:
   explicit NavigationWorld(World& world);
+  ~NavigationWorld() override;
   void step(Phase phase) override;
 
   // Builds the mesh now from the navigation geometry of active, enabled colliders, with the
