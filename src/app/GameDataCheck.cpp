@@ -453,7 +453,7 @@ private:
                  const std::string& tp) {
     std::string_view text = attribute(task, key);
     if (text.empty() || engine::parseEnum<E>(text)) return true;
-    problem(file, tp, std::string(key) + " " + inQuotes(text) + " is not a " + std::string(enumName) + " name");
+    problem(file, tp, std::string(key) + " " + inQuotes(text) + " is not a name of " + std::string(enumName));
     return false;
   }
 
