@@ -62,7 +62,8 @@ public:
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: shutting it down unloads the display
+    // libraries, whose process-long caches then read as leaks to the leak checker.
   }
 
   bool open(std::string& error) {
@@ -77,7 +78,6 @@ public:
       error = std::string("window: cannot open the display: ") + SDL_GetError();
       return false;
     }
-    sdl_ = true;
     window_ = SDL_CreateWindow("veldrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, canvas_.width(),
                                canvas_.height(), SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -259,7 +259,6 @@ private:
   WindowInput input_;
   std::ofstream recordFile_;
   std::unique_ptr<ScriptRecording> recording_;
-  bool sdl_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

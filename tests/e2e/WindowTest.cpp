@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -204,10 +203,15 @@ std::vector<std::string> gameLines(const std::string& log) {
   return lines;
 }
 
+// The text of a top-level field of the JSON summary (one field a line).
 std::string jsonField(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\": ([^\\n]*),\\n"))) return "";
-  return m[1];
+  const std::string key = "\n  \"" + name + "\": ";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  std::string value = json.substr(from, json.find('\n', from) - from);
+  if (!value.empty() && value.back() == ',') value.pop_back();
+  return value;
 }
 
 std::array<double, 3> position(const std::string& json) {
