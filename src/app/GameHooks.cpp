@@ -22,6 +22,7 @@
 #include "engine/SceneLoader.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
+#include "levels/LevelController_Cinematic.hpp"
 #include "levels/LevelManager.hpp"
 #include "levels/PlayerDataManager.hpp"
 #include "objectives/ObjectiveList.hpp"
@@ -203,6 +204,7 @@ void walkObjects(const engine::Json& objects, const std::string& path, const std
         facts.firstComponent.emplace(type, DataFacts::Located{file, engine::jsonPathJoin(engine::jsonPathJoin(p, "components"), j)});
         if (type == "RegisteredGameObject") scene.registeredIds.insert(textField(c, "m_strRegisteredID"));
         if (type == "LoacationObjectiveTrigger") scene.locationTriggers.insert(lower(textField(c, "m_strObjectiveTriggerID")));
+        if (type == "LevelController_Cinematic") scene.locationTriggers.insert(lower(LevelController_Cinematic::OBJ_TRIGGER_END_CINEMATIC));
         if (type == "UI_TipEntity") facts.tipIds.insert(textField(c, "m_strTipID"));
         if (const engine::Json* id = engine::jsonFind(c, "m_strLoadingPanelID"); id && id->is_string())
           facts.loadingPages.insert(id->get<std::string>());

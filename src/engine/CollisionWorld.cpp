@@ -3,6 +3,8 @@
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "engine/BulletShape.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,8 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kMinDimension = 1e-4f;
-constexpr float kDefaultMargin = 0.04f;
 // Normals with |y| above this count as floor (below) or ceiling (above) for a character.
 constexpr float kFloorNormalY = 0.5f;
 
@@ -21,46 +21,12 @@ bool finite(Vec3 v) noexcept { return std::isfinite(v.x) && std::isfinite(v.y) &
 bool finite(Quat q) noexcept {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-btVector3 toBt(Vec3 v) noexcept { return {v.x, v.y, v.z}; }
-Vec3 fromBt(const btVector3& v) noexcept { return {v.x(), v.y(), v.z()}; }
-btQuaternion toBt(Quat q) noexcept {
-  btQuaternion r(q.x, q.y, q.z, q.w);
-  const btScalar len2 = r.length2();
-  if (!(len2 > 1e-12f)) return btQuaternion::getIdentity();
-  return r / std::sqrt(len2);
-}
-Vec3 absScale(Vec3 s) noexcept { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
-float clampDim(float v) noexcept { return std::isfinite(v) && v > kMinDimension ? v : kMinDimension; }
 int wrapLayer(int layer) noexcept { return ((layer % 32) + 32) % 32; }
 
-// Bullet shape for a local shape stretched by the body's scale.
-std::unique_ptr<btConvexShape> makeShape(const CollisionShape& shape, Vec3 scale) {
-  const Vec3 s = absScale(scale);
-  switch (shape.kind) {
-    case ShapeKind::Sphere: {
-      const float r = clampDim(std::fabs(shape.radius) * std::max({s.x, s.y, s.z}));
-      return std::make_unique<btSphereShape>(r);
-    }
-    case ShapeKind::Capsule: {
-      const float r = clampDim(std::fabs(shape.radius) * std::max(s.x, s.z));
-      const float total = std::fabs(shape.height) * s.y;
-      const float cylinder = std::isfinite(total) ? std::max(0.0f, total - 2.0f * r) : 0.0f;
-      return std::make_unique<btCapsuleShape>(r, cylinder);
-    }
-    case ShapeKind::Box:
-    default: {
-      const btVector3 half(clampDim(std::fabs(shape.halfExtents.x) * s.x),
-                           clampDim(std::fabs(shape.halfExtents.y) * s.y),
-                           clampDim(std::fabs(shape.halfExtents.z) * s.z));
-      // The box's margin lies inside its extents; thin boxes need a thinner one.
-      auto box = std::make_unique<btBoxShape>(half);
-      const float margin = std::min(kDefaultMargin, 0.5f * half[half.minAxis()]);
-      box->setMargin(margin);
-      box->setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
-      return box;
-    }
-  }
-}
+using bullet::absScale;
+using bullet::fromBt;
+using bullet::toBt;
+using bullet::makeShape;
 
 struct Body {
   btCollisionObject object;
@@ -666,6 +632,26 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     m.broadphase.aabbTest(q->m_aabbMin, q->m_aabbMax, near);
   }
   std::sort(out.begin(), out.end());
+}
+
+namespace {
+
+struct SolidsInBox final : btBroadphaseAabbCallback {
+  std::vector<BodyId>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Body* b = bodyOf(proxy);
+    if (!b->desc.trigger) out->push_back(b->id);
+    return true;
+  }
+};
+
+}  // namespace
+
+void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
+  out.clear();
+  SolidsInBox gather;
+  gather.out = &out;
+  impl_->broadphase.aabbTest(toBt(lo), toBt(hi), gather);
 }
 
 CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {

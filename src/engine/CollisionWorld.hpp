@@ -1,7 +1,7 @@
 #pragma once
 // Collision queries over static and kinematic shapes: nearest-hit rays against layer masks,
-// trigger overlap pairs and a swept, sliding character shape. There are no dynamics: bodies
-// are where their owner puts them.
+// trigger overlap pairs and a swept, sliding character shape. Bodies are where their owner puts
+// them (simulated rigid bodies are moved by the dynamics world, Dynamics.hpp, through their owners).
 #include <compare>
 #include <cstdint>
 #include <limits>
@@ -146,6 +146,11 @@ public:
   // a trigger too; two overlapping triggers then give a pair each way. Touching is not
   // overlapping. Sorted by (trigger, other). `out` is replaced, its capacity kept.
   void computeTriggerOverlaps(std::vector<TriggerPair>& out);
+
+  // Enabled solid (non-trigger) bodies whose bounding boxes meet the box [lo, hi], in the
+  // broadphase's order. `out` is replaced, its capacity kept. The rigid-body dynamics uses it to
+  // find what its bodies may touch.
+  void solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const;
 
   // Sweeps the body's shape by `displacement` against enabled solid bodies whose layers collide
   // with its own, sliding along what it hits (at most maxSlides slides after the first sweep), and

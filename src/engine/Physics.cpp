@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Dynamics.hpp"
 #include "engine/Json.hpp"
 #include "engine/Navigation.hpp"
 #include "engine/SceneLoader.hpp"
@@ -79,10 +80,80 @@ void CapsuleCollider::setShape(float radius, float height) {
 
 CollisionShape CapsuleCollider::shape() const { return CollisionShape::capsule(radius_, height_, center()); }
 
-void RigidBody::onEnabled() { world().service<PhysicsWorld>().moversChanged(); }
+void RigidBody::onEnabled() {
+  PhysicsWorld& physics = world().service<PhysicsWorld>();
+  physics.moversChanged();
+  physics.dynamics().queue(*this);
+}
 
 void RigidBody::onDisabled() {
-  if (auto* physics = world().findService<PhysicsWorld>()) physics->moversChanged();
+  if (auto* physics = world().findService<PhysicsWorld>()) {
+    physics->moversChanged();
+    physics->dynamics().stop(*this);
+  }
+}
+
+void RigidBody::onDestroyed() {
+  if (auto* physics = world().findService<PhysicsWorld>()) physics->dynamics().forget(*this);
+}
+
+// ---- rigid-body dynamics switches (the simulation itself is in Dynamics.cpp) ----
+
+void RigidBody::changed() {
+  if (!isActiveAndEnabled()) return;
+  if (auto* physics = world().findService<PhysicsWorld>()) physics->dynamics().queue(*this);
+}
+
+void RigidBody::setKinematic(bool value) {
+  if (value == kinematic_) return;
+  kinematic_ = value;
+  if (!value) {
+    changed();
+    return;
+  }
+  // Frozen at once, where the last physics step left it.
+  if (auto* physics = world().findService<PhysicsWorld>()) physics->dynamics().stop(*this);
+}
+
+void RigidBody::setMass(float value) {
+  if (value == mass_) return;
+  mass_ = value;
+  changed();
+}
+
+void RigidBody::setUseGravity(bool value) {
+  if (value == useGravity_) return;
+  useGravity_ = value;
+  changed();
+}
+
+Vec3 RigidBody::velocity() const {
+  auto* physics = simulated_ ? world().findService<PhysicsWorld>() : nullptr;
+  return physics ? physics->dynamics().velocity(*this) : velocity_;
+}
+
+Vec3 RigidBody::angularVelocity() const {
+  auto* physics = simulated_ ? world().findService<PhysicsWorld>() : nullptr;
+  return physics ? physics->dynamics().angularVelocity(*this) : angularVelocity_;
+}
+
+void RigidBody::setVelocity(Vec3 value) {
+  if (auto* physics = world().findService<PhysicsWorld>())
+    physics->dynamics().setVelocity(*this, value, angularVelocity());
+  else
+    velocity_ = value;
+}
+
+void RigidBody::setAngularVelocity(Vec3 value) {
+  if (auto* physics = world().findService<PhysicsWorld>())
+    physics->dynamics().setVelocity(*this, velocity(), value);
+  else
+    angularVelocity_ = value;
+}
+
+bool RigidBody::isSleeping() const {
+  auto* physics = simulated_ ? world().findService<PhysicsWorld>() : nullptr;
+  return physics && physics->dynamics().sleeping(*this);
 }
 
 void CharacterController::setShape(float radius, float height, Vec3 center) {
@@ -116,7 +187,12 @@ void CharacterController::onDisabled() {
 
 // ---- physics world ----------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world) { loadLayerCollisions(); }
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  loadLayerCollisions();
+  dynamics_ = std::make_unique<RigidBodyDynamics>(*this, world);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::loadLayerCollisions() {
   const std::filesystem::path& root = world_.dataRoot();
@@ -304,7 +380,9 @@ void PhysicsWorld::dropPairs(BodyId body) {
 }
 
 void PhysicsWorld::step(Phase phase) {
-  if (phase == Phase::Physics) triggerStep();
+  if (phase != Phase::Physics) return;
+  dynamics_->step(world_.time().deltaTime());
+  triggerStep();
 }
 
 void PhysicsWorld::triggerStep() {

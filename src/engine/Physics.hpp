@@ -4,11 +4,12 @@
 // are). Poses follow the transforms lazily: before every ray, character move and physics step,
 // when any transform has changed since the last sync. An object's layer is read at the same
 // syncs and at least once a frame, so a layer change is seen from the next transform change or
-// the next frame. There are no dynamics.
+// the next frame. Simulated rigid bodies run in a separate dynamics world (Dynamics.hpp).
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,7 @@ struct EnumNames<NavigationGeometry> {
 };
 
 class PhysicsWorld;
+class RigidBodyDynamics;
 
 class Collider : public Component {
 public:
@@ -123,18 +125,45 @@ private:
   float height_ = 2.0f;
 };
 
-// Marks its object (and the colliders below it) as moved by code. Only the kinematic flag is
-// kept: nothing is simulated.
+// A body on its object. Kinematic: moved by its transform, as code puts it (and it marks the
+// colliders below it as moving). Simulated (not kinematic, mass above 0): the dynamics world moves
+// it under gravity and contact, with the solid colliders on its own object as its shape, and writes
+// its world position and rotation back in the physics phase. Simulation starts at the next physics
+// step from where the transform is then, at rest unless a velocity was set; switching kinematic
+// freezes the body where it is.
 class RigidBody final : public Component {
 public:
   bool isKinematic() const noexcept { return kinematic_; }
-  void setKinematic(bool value) noexcept { kinematic_ = value; }
+  void setKinematic(bool value);
+  float mass() const noexcept { return mass_; }
+  void setMass(float value);
+  bool useGravity() const noexcept { return useGravity_; }
+  void setUseGravity(bool value);
+  // The simulated velocity; the one to start with while not simulated yet, zero once frozen.
+  Vec3 velocity() const;
+  void setVelocity(Vec3 value);
+  Vec3 angularVelocity() const;  // radians per second
+  void setAngularVelocity(Vec3 value);
+  // Simulated and come to rest (the dynamics world stops moving it until something touches it).
+  bool isSleeping() const;
+  // In the dynamics world now.
+  bool isSimulated() const noexcept { return simulated_ != nullptr; }
+
   void onEnabled() override;
   void onDisabled() override;
+  void onDestroyed() override;
 
 private:
   friend void registerPhysicsTypes(TypeRegistry&);
+  friend class RigidBodyDynamics;
+  void changed();
   bool kinematic_ = false;
+  bool useGravity_ = true;
+  float mass_ = 1.0f;
+  Vec3 velocity_{};
+  Vec3 angularVelocity_{};
+  void* simulated_ = nullptr;  // the dynamics world's record
+  bool queued_ = false;        // waits in the dynamics world's list of bodies to (re)consider
 };
 
 // A solid capsule moved by displacements with collision, sliding along solid colliders whose
@@ -192,6 +221,8 @@ public:
   // Reads the layer collision matrix from "<dataRoot>/project.json" ("layerCollisions":
   // [["PLAYER", "ENEMY", false], ...], names or numbers).
   explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+  // Physics phase: the rigid-body dynamics (only while a body is simulated), then the trigger step.
   void step(Phase phase) override;
 
   // Nearest hit. A ray starting inside a collider does not report it; disabled colliders and
@@ -215,12 +246,14 @@ public:
   // The trigger pairs overlapping as of the last physics step.
   std::size_t triggerPairCount() const noexcept { return previous_.size(); }
   CollisionWorld& collisionWorld() noexcept { return collision_; }
+  RigidBodyDynamics& dynamics() noexcept { return *dynamics_; }
 
 private:
   friend class Collider;
   friend class RigidBody;
   friend class CharacterController;
   friend class NavAgent;
+  friend class RigidBodyDynamics;
 
   struct TriggerEvent {
     Collider* trigger;
@@ -250,6 +283,7 @@ private:
   bool raysHitTriggers_ = false;
   std::vector<TriggerPair> previous_, current_;  // sorted by body ids
   std::vector<TriggerEvent> exits_, enters_;     // scratch
+  std::unique_ptr<RigidBodyDynamics> dynamics_;
 };
 
 }  // namespace engine

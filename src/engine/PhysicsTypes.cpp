@@ -66,6 +66,9 @@ void registerPhysicsTypes(TypeRegistry& registry) {
       .field("height", &CharacterController::height_);
   registerType<RigidBody>(registry, "engine.RigidBody")
       .field("isKinematic", &RigidBody::kinematic_)
+      .field("mass", &RigidBody::mass_)
+      .field("useGravity", &RigidBody::useGravity_)
+      .field("velocity", &RigidBody::velocity_)
       .method("setKinematic", &RigidBody::setKinematic);
 
   // Navigation

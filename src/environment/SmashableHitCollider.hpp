@@ -3,6 +3,8 @@
 
 namespace ns_Brindle {
 
+class SmashableBase;
+
 // A collider of a smashable on the layer "SMASHABLE": weapons damage the smashable through it.
 class SmashableHitCollider : public engine::Component {
 public:
@@ -11,6 +13,8 @@ public:
 
   virtual void inflictDamage(int a_iDamage);
   virtual void startSmashOnHit();
+
+  engine::Ref<SmashableBase> m_Smashable;
 };
 
 }  // namespace ns_Brindle

@@ -27,12 +27,14 @@ LevelManager* instanceFor(std::string_view a_strOperation) {
   return lm;
 }
 
-// "<level>_<sub-level>", split at the first underscore. False without an underscore.
+// "<level>_<sub-level>": split at every underscore, the first two parts name the level and the
+// sub-level. False without an underscore.
 bool splitStateName(std::string_view a_strName, std::string_view& a_strLevel, std::string_view& a_strSubLevel) {
   const std::size_t underscore = a_strName.find('_');
   if (underscore == std::string_view::npos) return false;
   a_strLevel = a_strName.substr(0, underscore);
-  a_strSubLevel = a_strName.substr(underscore + 1);
+  const std::string_view rest = a_strName.substr(underscore + 1);
+  a_strSubLevel = rest.substr(0, rest.find('_'));
   return true;
 }
 
@@ -208,18 +210,8 @@ void LevelManager::saveToPlayerPrefs(const SubLevelData& a_SubLevel) {
 }
 
 void LevelManager::loadLevelDataFromPlayerPrefs() {
-  const std::string checkpoint = PlayerDataManager::GetString(PLAYER_KEYS::_VELDRUN_CHECKPOINT_LEVEL).value_or("");
-  LevelData* level = nullptr;
-  SubLevelData* subLevel = nullptr;
-  if (!checkpoint.empty() && !lookUp(checkpoint, level, subLevel, false)) {
-    // Stored text from an older catalogue (or a damaged store): there is no checkpoint to
-    // continue from. The stored value is left as it is.
-    world().logError("LevelManager::LoadLevelDataFromPlayerPrefs:: The stored checkpoint '" + checkpoint +
-                     "' is not in the level catalogue; it is ignored");
-    m_strLastCheckpointLevel.clear();
-  } else {
-    setLastCheckpointLevel(checkpoint);
-  }
+  // Kept even when the catalogue no longer has it: continuing then logs the lookup and stays home.
+  setLastCheckpointLevel(PlayerDataManager::GetString(PLAYER_KEYS::_VELDRUN_CHECKPOINT_LEVEL).value_or(""));
 
   for (LevelData& lvl : m_lstLevelData) {
     for (SubLevelData& sub : lvl.m_lstSubLevels) {

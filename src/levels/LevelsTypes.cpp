@@ -11,6 +11,13 @@
 #include "levels/SubLevelSavedData.hpp"
 #include "levels/WeaponInfo.hpp"
 #include "levels/WeaponInventoryStructure.hpp"
+#include "levels/LevelController_Cinematic.hpp"
+#include "levels/LevelController_Credits.hpp"
+#include "levels/LevelController_Home.hpp"
+#include "levels/LevelController_Training.hpp"
+#include "levels/LevelSpecificController.hpp"
+#include "levels/LevelSpecificGameObjects.hpp"
+#include "ui/HomeMonitorScreenFSM.hpp"
 
 namespace ns_Brindle {
 
@@ -73,6 +80,45 @@ void registerLevelsTypes(engine::TypeRegistry& registry) {
       .field("m_lstLevelData", &LevelManager::m_lstLevelData)
       .staticMethod("GoToLevel", +[](std::string a_strGameLevelName) { LevelManager::GoToLevel(a_strGameLevelName); })
       .staticMethod("LoadLevelDataFromPlayerPrefs", &LevelManager::LoadLevelDataFromPlayerPrefs);
+  engine::registerType<LevelController_Home>(registry, "ns_Brindle.LevelController_Home")
+      .field("m_txtDigitalWallClock", &LevelController_Home::m_txtDigitalWallClock)
+      .field("m_MonitorFSM", &LevelController_Home::m_MonitorFSM)
+      .field("m_txtCurrentSFX", &LevelController_Home::m_txtCurrentSFX)
+      .field("m_txtCurrentMusic", &LevelController_Home::m_txtCurrentMusic)
+      .field("m_SFXWalkieAnimator", &LevelController_Home::m_SFXWalkieAnimator)
+      .field("m_MusicRadioAnimator", &LevelController_Home::m_MusicRadioAnimator)
+      .field("m_ContinueCollider", &LevelController_Home::m_ContinueCollider)
+      .method("onSFXInteract", &LevelController_Home::onSFXInteract)
+      .method("onMusicInteract", &LevelController_Home::onMusicInteract)
+      .method("onNewGameInteract", &LevelController_Home::onNewGameInteract)
+      .method("startNewGameLevel", &LevelController_Home::startNewGameLevel)
+      .method("onContinueInteract", &LevelController_Home::onContinueInteract)
+      .method("startContinueLastSavedState", &LevelController_Home::startContinueLastSavedState)
+      .method("startTrainingLevel", &LevelController_Home::startTrainingLevel)
+      .method("exitGame", &LevelController_Home::exitGame)
+      .method("playClickSound", &LevelController_Home::playClickSound);
+  engine::registerType<LevelController_Training>(registry, "ns_Brindle.LevelController_Training")
+      .field("m_strObjTriggerOnReload_Primary", &LevelController_Training::m_strObjTriggerOnReload_Primary)
+      .field("m_strObjTriggerOnReload_Secondary", &LevelController_Training::m_strObjTriggerOnReload_Secondary)
+      .field("m_strObjTriggerWeaponCategoryChanged", &LevelController_Training::m_strObjTriggerWeaponCategoryChanged);
+  engine::registerType<LevelController_Cinematic>(registry, "ns_Brindle.LevelController_Cinematic")
+      .method("showLoadingQuoteUI", &LevelController_Cinematic::showLoadingQuoteUI)
+      .method("showVeldrunLogo", &LevelController_Cinematic::showVeldrunLogo)
+      .method("showFadeToWhite", &LevelController_Cinematic::showFadeToWhite)
+      .method("showFadeToBlack", &LevelController_Cinematic::showFadeToBlack)
+      .method("inflictDamagebreakHelmet", &LevelController_Cinematic::inflictDamagebreakHelmet)
+      .method("showCinematicText", &LevelController_Cinematic::showCinematicText)
+      .method("hideCinematicText", &LevelController_Cinematic::hideCinematicText)
+      .method("endCinematic", &LevelController_Cinematic::endCinematic);
+  engine::registerType<LevelController_Credits>(registry, "ns_Brindle.LevelController_Credits")
+      .field("m_CreditsScrollbar", &LevelController_Credits::m_CreditsScrollbar)
+      .field("m_fScrollSpeed", &LevelController_Credits::m_fScrollSpeed);
+  registerRecord<LevelSpecificGameObjects>(registry, "ns_Brindle.LevelSpecificGameObjects")
+      .field("m_strLevelID", &LevelSpecificGameObjects::m_strLevelID)
+      .field("m_lstActiveGameObjects", &LevelSpecificGameObjects::m_lstActiveGameObjects);
+  engine::registerType<LevelSpecificController>(registry, "ns_Brindle.LevelSpecificController")
+      .field("m_lstLevelSpefic", &LevelSpecificController::m_lstLevelSpefic)
+      .field("m_lstLevelSpecificParents", &LevelSpecificController::m_lstLevelSpecificParents);
 }
 
 }  // namespace ns_Brindle

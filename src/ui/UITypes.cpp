@@ -25,6 +25,19 @@
 #include "ui/UI_ScreenFader.hpp"
 #include "ui/UI_TipEntity.hpp"
 #include "ui/UI_TrainingTips.hpp"
+#include "ui/ContinueGamePauseState.hpp"
+#include "ui/HomeInteractableItem.hpp"
+#include "ui/HomeMonitorScreenFSM.hpp"
+#include "ui/InstructionsPauseState.hpp"
+#include "ui/LevelObjectivePauseState.hpp"
+#include "ui/MainPauseControlPanel.hpp"
+#include "ui/MonitorScreenStateBase.hpp"
+#include "ui/PanelObjective.hpp"
+#include "ui/PauseConfirmationState.hpp"
+#include "ui/PauseManagedStateBase.hpp"
+#include "ui/PauseStateMachine.hpp"
+#include "ui/UI_LevelSelection.hpp"
+#include "ui/UI_PausePanel.hpp"
 
 namespace ns_Brindle {
 
@@ -157,6 +170,85 @@ void registerUITypes(engine::TypeRegistry& registry) {
       .field("m_CurrentTip", &UI_TrainingTips::m_CurrentTip)
       .staticMethod("Show", +[](const std::string& a_strCode) { UI_TrainingTips::Show(a_strCode); })
       .staticMethod("Hide", &UI_TrainingTips::Hide);
+  // Pause menu.
+  registerType<PauseStateMachine>(registry, "ns_Brindle.PauseStateMachine")
+      .base<StateMachine>()
+      .method("transitionToPauseState", &PauseStateMachine::transitionToPauseState);
+  registerType<PauseManagedStateBase>(registry, "ns_Brindle.PauseManagedStateBase")
+      .base<ManagedState>()
+      .field("m_PanelType", &PauseManagedStateBase::m_PanelType);
+  registerType<ContinueGamePauseState>(registry, "ns_Brindle.ContinueGamePauseState").base<PauseManagedStateBase>();
+  registerType<InstructionsPauseState>(registry, "ns_Brindle.InstructionsPauseState").base<PauseManagedStateBase>();
+  registerType<PanelObjective>(registry, "ns_Brindle.PanelObjective")
+      .field("m_txtobjectiveText", &PanelObjective::m_txtobjectiveText);
+  registerType<LevelObjectivePauseState>(registry, "ns_Brindle.LevelObjectivePauseState")
+      .base<PauseManagedStateBase>()
+      .field("m_lstPanelObjectives", &LevelObjectivePauseState::m_lstPanelObjectives);
+  registerType<PauseConfirmationState>(registry, "ns_Brindle.PauseConfirmationState")
+      .base<PauseManagedStateBase>()
+      .field("m_btnYes", &PauseConfirmationState::m_btnYes)
+      .field("m_btnNo", &PauseConfirmationState::m_btnNo)
+      .field("m_imgDeactivated", &PauseConfirmationState::m_imgDeactivated)
+      .method("OnButtonSelected_onYesPressed", &PauseConfirmationState::OnButtonSelected_onYesPressed)
+      .method("OnButtonSelected_onNoPressed", &PauseConfirmationState::OnButtonSelected_onNoPressed);
+  registerType<LastCheckpointPauseState>(registry, "ns_Brindle.LastCheckpointPauseState").base<PauseConfirmationState>();
+  registerType<HomePauseState>(registry, "ns_Brindle.HomePauseState").base<PauseConfirmationState>();
+  registerType<MainPauseControlPanel>(registry, "ns_Brindle.MainPauseControlPanel")
+      .field("m_lstBtnOptions", &MainPauseControlPanel::m_lstBtnOptions)
+      .field("m_PauseStateMachine", &MainPauseControlPanel::m_PauseStateMachine)
+      .method("onBtnClicked_ReturnToGame", &MainPauseControlPanel::onBtnClicked_ReturnToGame)
+      .method("onBtnClicked_OpenObjectivesPanel", &MainPauseControlPanel::onBtnClicked_OpenObjectivesPanel)
+      .method("onBtnClicked_OpenInstructionPanel", &MainPauseControlPanel::onBtnClicked_OpenInstructionPanel)
+      .method("onBtnClicked_GoToLastCheckpoint", &MainPauseControlPanel::onBtnClicked_GoToLastCheckpoint)
+      .method("onBtnClicked_GoToHome", &MainPauseControlPanel::onBtnClicked_GoToHome)
+      .method("transitionPauseState", &MainPauseControlPanel::transitionPauseState);
+  registerType<UI_PausePanel>(registry, "ns_Brindle.UI_PausePanel")
+      .base<AbsUISingleton>()
+      .field("m_PauseStateMachine", &UI_PausePanel::m_PauseStateMachine)
+      .field("m_MainPauseControlPanel", &UI_PausePanel::m_MainPauseControlPanel)
+      .staticMethod("Show", &UI_PausePanel::Show)
+      .staticMethod("Hide", &UI_PausePanel::Hide);
+
+  // Home screen.
+  registerType<HomeMonitorScreenFSM>(registry, "ns_Brindle.HomeMonitorScreenFSM")
+      .base<StateMachine>()
+      .method("transitionMonitorScreen", &HomeMonitorScreenFSM::transitionMonitorScreen)
+      .method("transitionToControlsState", &HomeMonitorScreenFSM::transitionToControlsState)
+      .method("transitionToProfileState", &HomeMonitorScreenFSM::transitionToProfileState)
+      .method("transitionToExitGameState", &HomeMonitorScreenFSM::transitionToExitGameState);
+  registerType<MonitorScreenStateBase>(registry, "ns_Brindle.MonitorScreenStateBase")
+      .base<ManagedState>()
+      .field("m_Toggle", &MonitorScreenStateBase::m_Toggle);
+  registerType<ProfileMonitorScreenState>(registry, "ns_Brindle.ProfileMonitorScreenState").base<MonitorScreenStateBase>();
+  registerType<NewGameConfirmationMonitorScreenState>(registry, "ns_Brindle.NewGameConfirmationMonitorScreenState")
+      .base<MonitorScreenStateBase>();
+  registerType<ContinueConfirmationMonitorScreenState>(registry, "ns_Brindle.ContinueConfirmationMonitorScreenState")
+      .base<MonitorScreenStateBase>();
+  registerType<ExitConfirmationMonitorScreenState>(registry, "ns_Brindle.ExitConfirmationMonitorScreenState")
+      .base<MonitorScreenStateBase>();
+  registerType<ControlsMonitorScreenState>(registry, "ns_Brindle.ControlsMonitorScreenState")
+      .base<MonitorScreenStateBase>()
+      .field("m_lstPages", &ControlsMonitorScreenState::m_lstPages)
+      .method("goToNextPage", &ControlsMonitorScreenState::goToNextPage)
+      .method("goToPrevPage", &ControlsMonitorScreenState::goToPrevPage)
+      .method("goToPageIndex", &ControlsMonitorScreenState::goToPageIndex)
+      .method("hideAllPages", &ControlsMonitorScreenState::hideAllPages);
+  registerType<HomeInteractableItem>(registry, "ns_Brindle.HomeInteractableItem")
+      .field("m_OnPointerEnter", &HomeInteractableItem::m_OnPointerEnter)
+      .field("m_OnPointerExit", &HomeInteractableItem::m_OnPointerExit)
+      .field("m_OnPointerInteract", &HomeInteractableItem::m_OnPointerInteract)
+      .field("m_OnEnable", &HomeInteractableItem::m_OnEnable)
+      .field("m_OnPointerEnterColor", &HomeInteractableItem::m_OnPointerEnterColor)
+      .field("m_OnPointerExitColor", &HomeInteractableItem::m_OnPointerExitColor)
+      .field("m_OnPointerInteractColor", &HomeInteractableItem::m_OnPointerInteractColor)
+      .field("m_StartColor", &HomeInteractableItem::m_StartColor)
+      .field("m_OutlineHighlighter", &HomeInteractableItem::m_OutlineHighlighter);
+  registerType<UI_LevelSelection>(registry, "ns_Brindle.UI_LevelSelection")
+      .method("onNewLevelOptionSelected", &UI_LevelSelection::onNewLevelOptionSelected)
+      .method("onContinueLevelOptionSelected", &UI_LevelSelection::onContinueLevelOptionSelected)
+      .method("onTrainingOptionSelected", &UI_LevelSelection::onTrainingOptionSelected)
+      .method("onFirstLevelOptionSelected", &UI_LevelSelection::onFirstLevelOptionSelected)
+      .method("onTesting1LevelOptionSelected", &UI_LevelSelection::onTesting1LevelOptionSelected);
 }
 
 }  // namespace ns_Brindle

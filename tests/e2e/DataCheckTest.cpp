@@ -35,7 +35,7 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
        "m_lstObjectiveGroup[3].m_lstScriptibeObjective[0]: nothing fires the trigger 'L1_103_EXTI'"},
       {"Resources/TaskListAssets/Level1.json", "\"TIP_L1_LAB\"", "\"TIP_L1_LABS\"",
        ": tip 'TIP_L1_LABS' is not a tip of the tips panel"},
-      {"Resources/TaskListAssets/Cinematic1.json", "\"TriggerObjective\"", "\"TriggerObjectives\"",
+      {"Resources/TaskListAssets/Credits.json", "\"TriggerObjective\"", "\"TriggerObjectives\"",
        ": no public method 'TriggerObjectives' in class 'ObjectiveManager'"},
       {"Resources/TaskListAssets/Credits.json", "\"Credits_000_OnBegin\"", "\"Credit_000_OnBegin\"",
        "m_lstSequences[2].m_strSequenceID: hook 'Credit_000_OnBegin' names no state of level 'Credits'"},

@@ -312,16 +312,34 @@ TEST(LevelManagerRestoreTest, StoredStateThatDoesNotReadLeavesTheAuthoredStateWi
   }
 }
 
-TEST(LevelManagerRestoreTest, StoredCheckpointThatIsNotInTheCatalogueIsIgnored) {
+TEST(LevelManagerRestoreTest, StoredCheckpointThatIsNotInTheCatalogueIsKeptAndContinuingStaysHome) {
   auto store = std::make_shared<engine::InMemoryKeyValueStore>();
   store->setString(kCheckpointKey, "Level7_102");
   flow_test::FlowOptions options;
   options.prefs = store;
   flow_test::FlowTestWorld flow(options);
   flow.startToHome();
-  EXPECT_EQ(LevelManager::LastCheckpointLevel(), "");
-  EXPECT_TRUE(logHas(*flow.world, "The stored checkpoint 'Level7_102' is not in the level catalogue; it is ignored"));
+  EXPECT_EQ(LevelManager::LastCheckpointLevel(), "Level7_102");
   EXPECT_EQ(store->getString(kCheckpointKey), "Level7_102");
+
+  EXPECT_FALSE(GameManager::OnContinueFromLastSavedSelected());
+  flow.step(4);
+  EXPECT_TRUE(logHas(*flow.world, "LevelManager::GoToLevel:: The current level data with name 'Level7' could not be found"));
+  EXPECT_EQ(flow.state(), "Home_000");
+  EXPECT_FALSE(flow.loadingShown());
+}
+
+TEST(LevelManagerLookupTest, NamesSplitAtEveryUnderscoreAndTheFirstTwoPartsCount) {
+  flow_test::FlowTestWorld flow;
+  flow.startToHome();
+  LevelData* level = nullptr;
+  SubLevelData* sub = nullptr;
+  EXPECT_TRUE(LevelManager::GetLevelAndSubLevelDataFromName("level1_101_extra", level, sub));
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->m_strSubLevelName, "101");
+  EXPECT_FALSE(LevelManager::GetLevelAndSubLevelDataFromName("Level1_", level, sub));
+  EXPECT_TRUE(logHas(*flow.world, "LevelManager::GoToLevel:: The current sub level data with name '' could not be found"));
+  EXPECT_FALSE(LevelManager::GetLevelAndSubLevelDataFromName("Level1", level, sub));
 }
 
 TEST(LevelCatalogueDataTest, CatalogueLoadsFromSceneDataWithEnumerationsByNameOrNumber) {

@@ -1,0 +1,53 @@
+#pragma once
+// Cabinet doors and drawers: open once, closed again only by the sub-level's reset.
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "engine/Reflection.hpp"
+#include "environment/InteractiveDoor.hpp"
+
+namespace ns_Brindle {
+
+enum class PIVOT_SIDE : int { PIVOT_ON_LEFT = 0, PIVOT_ON_RIGHT = 1, PIVOT_ON_TOP = 2 };
+
+class InteractiveCabinetDoor : public AbsInteractiveDoorBase {
+public:
+  InteractiveCabinetDoor() = default;
+  InteractiveCabinetDoor(const InteractiveCabinetDoor&) = default;
+
+  void resetValues() override;
+  void onDoorCreated() override;
+  void onDoorHandlePointerOver() override;
+  void onDoorHandlePointerExit() override;
+  void onDoorHandlePointerInteract() override;
+  void openDoor() override;
+  void closeDoor(bool a_bIsReset) override;
+
+  PIVOT_SIDE m_PivotSide = PIVOT_SIDE::PIVOT_ON_LEFT;
+};
+
+class InteractiveCabinetDrawer : public AbsInteractiveDoorBase {
+public:
+  InteractiveCabinetDrawer() = default;
+  InteractiveCabinetDrawer(const InteractiveCabinetDrawer&) = default;
+
+  void resetValues() override;
+  void onDoorCreated() override;
+  void onDoorHandlePointerOver() override;
+  void onDoorHandlePointerExit() override;
+  void onDoorHandlePointerInteract() override;
+  void openDoor() override;
+  void closeDoor(bool a_bIsReset) override;
+};
+
+}  // namespace ns_Brindle
+
+template <>
+struct engine::EnumNames<ns_Brindle::PIVOT_SIDE> {
+  static constexpr std::array<std::pair<ns_Brindle::PIVOT_SIDE, std::string_view>, 3> values{{
+      {ns_Brindle::PIVOT_SIDE::PIVOT_ON_LEFT, "PIVOT_ON_LEFT"},
+      {ns_Brindle::PIVOT_SIDE::PIVOT_ON_RIGHT, "PIVOT_ON_RIGHT"},
+      {ns_Brindle::PIVOT_SIDE::PIVOT_ON_TOP, "PIVOT_ON_TOP"},
+  }};
+};
