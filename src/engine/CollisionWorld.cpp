@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace engine {
@@ -37,9 +38,11 @@ struct Body {
   btBroadphaseProxy* pairProxy = nullptr;  // in the trigger-pair phase: enabled triggers and movers
 };
 
-struct RayCandidate {
-  btScalar entry;  // fraction at which the ray enters the body's box
-  const Body* body;
+// A broadphase tree node waiting in a ray's nearest-first search.
+struct RayNode {
+  btScalar entry;  // fraction at which the ray enters the node's box
+  const btDbvtNode* node;
+  bool operator>(const RayNode& other) const noexcept { return entry > other.entry; }
 };
 
 struct LayerMatrix {
@@ -87,7 +90,10 @@ struct CollisionWorld::Impl {
   std::size_t live = 0;
   std::vector<Body*> movingTriggers;
   bool movingTriggersDirty = false;
-  std::vector<RayCandidate> rayCandidates;  // scratch, kept to avoid allocating per ray
+  std::vector<RayNode> rayQueue;  // scratch, kept to avoid allocating per ray
+  // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
+  int movedSinceTune = 0;
+  int addedSinceBuild = 0;
   LayerMatrix layers;
   float skin = 0.01f;
 
@@ -124,6 +130,7 @@ struct CollisionWorld::Impl {
   void updateAabb(Body& b) {
     if (!b.inWorld) return;
     world.updateSingleAabb(&b.object);
+    ++movedSinceTune;
     if (b.pairProxy) {
       const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
       pairPhase.setAabb(b.pairProxy, q->m_aabbMin, q->m_aabbMax, &dispatcher);
@@ -153,6 +160,7 @@ struct CollisionWorld::Impl {
     if (in) {
       world.addCollisionObject(&b.object);
       b.inWorld = true;
+      ++addedSinceBuild;
       syncPairProxy(b);
     } else {
       dropPairProxy(b);
@@ -176,6 +184,23 @@ struct CollisionWorld::Impl {
     const BodyPose& p = b.desc.pose;
     const Vec3 c = scale(b.desc.shape.center, p.scale);
     return fromBt(center - quatRotate(toBt(p.rotation), toBt(c)));
+  }
+
+  // Keeps the query tree shallow: a full rebuild once many leaves were added since the last one
+  // (a scene load), and otherwise re-insertion passes in proportion to the leaves that moved,
+  // since moved leaves are re-inserted where they fit first, not where the tree stays balanced.
+  // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
+  void tuneTree(bool passes) {
+    const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
+    if (!rebuild && !passes) return;
+    for (btDbvt& set : broadphase.m_sets) {
+      if (rebuild)
+        set.optimizeTopDown();
+      else if (movedSinceTune > 0 && set.m_leaves > 2)
+        set.optimizeIncremental(1 + movedSinceTune / 8);
+    }
+    if (rebuild) addedSinceBuild = 0;
+    movedSinceTune = 0;
   }
 
   // The farthest a ray from `origin` can travel and still meet a body.
@@ -217,30 +242,25 @@ bool containsPoint(const Body& b, const btVector3& point) {
   }
 }
 
-// Gathers the bodies whose boxes the ray crosses, with their entry fractions, so that the exact
-// tests can run nearest first and stop early.
-struct RayCandidates final : btCollisionWorld::RayResultCallback {
-  std::uint32_t mask = 0;
-  bool triggers = false;
-  btVector3 from{0, 0, 0};
-  btVector3 delta{0, 0, 0};
-  std::vector<RayCandidate>* out = nullptr;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = bodyOf(proxy);
-    if (!((mask >> b->desc.layer) & 1u) || (!triggers && b->desc.trigger) || containsPoint(*b, from)) return false;
-    btScalar entry = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (std::fabs(delta[i]) < 1e-12f) continue;
-      const btScalar t0 = (proxy->m_aabbMin[i] - from[i]) / delta[i];
-      const btScalar t1 = (proxy->m_aabbMax[i] - from[i]) / delta[i];
-      entry = std::max(entry, std::min(t0, t1));
+// Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
+// misses. Axes the segment runs along only check that it lies between their bounds.
+bool segmentEntry(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi,
+                  btScalar& entry) noexcept {
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(delta[i]) < 1e-12f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
     }
-    out->push_back({entry, b});
-    return false;
+    const btScalar t0 = (lo[i] - from[i]) / delta[i];
+    const btScalar t1 = (hi[i] - from[i]) / delta[i];
+    enter = std::max(enter, std::min(t0, t1));
+    leave = std::min(leave, std::max(t0, t1));
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
-};
+  if (enter > leave) return false;
+  entry = enter;
+  return true;
+}
 
 // First entry of a ray (origin outside) into a sphere at `c`: distance along the unit direction.
 bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar& t) {
@@ -566,32 +586,52 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
-  std::vector<RayCandidate>& candidates = impl_->rayCandidates;
-  candidates.clear();
-  RayCandidates gather;
-  gather.mask = layerMask;
-  gather.triggers = includeTriggers;
-  gather.from = from;
-  gather.delta = to - from;
-  gather.out = &candidates;
-  impl_->world.rayTest(from, to, gather);
-  std::sort(candidates.begin(), candidates.end(), [](const RayCandidate& a, const RayCandidate& b) {
-    return a.entry < b.entry || (a.entry == b.entry && a.body->id < b.body->id);
-  });
-
-  // Nearest first; stop once the next box starts beyond the best hit. Equal distances go to the
-  // lower id.
+  // Nearest first through the broadphase trees: boxes come out of the queue by the fraction at
+  // which the ray enters them, so the search ends once the next box starts beyond the best hit.
+  // Equal distances go to the lower id.
+  Impl& m = *impl_;
+  m.tuneTree(false);
+  const btVector3 delta = to - from;
   const btVector3 d = toBt(dir);
+  std::vector<RayNode>& queue = m.rayQueue;
+  queue.clear();
+  for (const btDbvt& set : m.broadphase.m_sets) {
+    btScalar entry;
+    if (set.m_root && segmentEntry(from, delta, set.m_root->volume.Mins(), set.m_root->volume.Maxs(), entry))
+      queue.push_back({entry, set.m_root});
+  }
+  std::make_heap(queue.begin(), queue.end(), std::greater<>{});
   const Body* best = nullptr;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  for (const RayCandidate& c : candidates) {
-    if (best && c.entry * reach > bestDistance) break;
+  while (!queue.empty()) {
+    std::pop_heap(queue.begin(), queue.end(), std::greater<>{});
+    const RayNode next = queue.back();
+    queue.pop_back();
+    if (best && next.entry * reach > bestDistance) break;
+    if (next.node->isinternal()) {
+      for (const btDbvtNode* child : next.node->childs) {
+        btScalar entry;
+        if (!segmentEntry(from, delta, child->volume.Mins(), child->volume.Maxs(), entry)) continue;
+        if (best && entry * reach > bestDistance) continue;
+        queue.push_back({entry, child});
+        std::push_heap(queue.begin(), queue.end(), std::greater<>{});
+      }
+      continue;
+    }
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(next.node->data);
+    const Body* b = bodyOf(proxy);
+    if (!((layerMask >> b->desc.layer) & 1u) || (!includeTriggers && b->desc.trigger)) continue;
+    // The tree keeps moved leaves in enlarged boxes: the body's own box decides.
+    btScalar entry;
+    if (!segmentEntry(from, delta, proxy->m_aabbMin, proxy->m_aabbMax, entry)) continue;
+    if (best && entry * reach > bestDistance) continue;
+    if (containsPoint(*b, from)) continue;
     btScalar t;
     btVector3 n;
-    if (!rayShape(*c.body, from, d, t, n) || t > reach) continue;
-    if (!best || t < bestDistance || (t == bestDistance && c.body->id < best->id)) {
-      best = c.body;
+    if (!rayShape(*b, from, d, t, n) || t > reach) continue;
+    if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
+      best = b;
       bestDistance = t;
       bestNormal = n;
     }
@@ -610,6 +650,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
 void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   out.clear();
   Impl& m = *impl_;
+  m.tuneTree(true);
   m.pairPhase.calculateOverlappingPairs(&m.dispatcher);
   btBroadphasePairArray& pairs = m.pairPhase.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
