@@ -86,6 +86,7 @@ struct CollisionWorld::Impl {
   // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
   int movedSinceTune = 0;
   int addedSinceBuild = 0;
+  int triggersAddedSinceBuild = 0;
   std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
   LayerMatrix layers;
   float skin = 0.01f;
@@ -148,6 +149,7 @@ struct CollisionWorld::Impl {
     b.pairProxy = pairPhase.createProxy(q->m_aabbMin, q->m_aabbMax, b.shape->getShapeType(), &b.object,
                                         btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
                                         &dispatcher);
+    ++triggersAddedSinceBuild;
   }
 
   void setInWorld(Body& b, bool in) {
@@ -266,13 +268,17 @@ struct CollisionWorld::Impl {
 
   // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
   void tuneTree(bool passes) {
+    if (triggersAddedSinceBuild > 32 && triggersAddedSinceBuild * 2 > pairPhase.m_sets[0].m_leaves) {
+      for (btDbvt& set : pairPhase.m_sets) rebuildTree(set);
+      triggersAddedSinceBuild = 0;
+    }
     const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
     if (!rebuild && !passes) return;
     for (btDbvt& set : broadphase.m_sets) {
       if (rebuild)
         rebuildTree(set);
       else if (movedSinceTune > 0 && set.m_leaves > 2)
-        set.optimizeIncremental(1 + movedSinceTune / 8);
+        set.optimizeIncremental(1 + movedSinceTune / 64);
     }
     if (rebuild) addedSinceBuild = 0;
     movedSinceTune = 0;
