@@ -42,9 +42,12 @@ engine::WorldConfig gameConfig() {
 }
 
 std::unique_ptr<engine::World> gameInLevel1() {
-  auto world = std::make_unique<engine::World>(gameConfig());
+  engine::WorldConfig config = gameConfig();
+  auto input = std::make_shared<engine::vr::FakeVrInput>();
+  config.vrInput = input;
+  auto world = std::make_unique<engine::World>(config);
   world->start("Init");
-  world->vrInput().mount();
+  input->mount();
   world->runUntil([&] { return inState("Home_000"); }, 72 * 10, kFrame);
   world->runFor(1.0, kFrame);
   ns_Brindle::GameManager::OnNewGameSelected();
@@ -78,7 +81,7 @@ BENCHMARK(BM_GameFrameStanding);
 // measured frame is a steady walking frame (the "sublevel_changes" counter says so).
 void BM_GameFrameWalking(benchmark::State& state) {
   auto world = gameInLevel1();
-  auto& input = world->vrInput();
+  auto& input = static_cast<engine::vr::FakeVrInput&>(world->vrInput());  // gameInLevel1 injects it
   using engine::vr::Controller;
   const std::string startState = ns_Brindle::GameStateMachine::GetCurrentState();
   auto stroke = [&](std::int64_t frame) {
@@ -108,7 +111,7 @@ BENCHMARK(BM_GameFrameWalking)->MinTime(2.0);
 void BM_GameFrameSubLevelChange(benchmark::State& state) {
   for (auto _ : state) {
     auto world = gameInLevel1();
-    auto& input = world->vrInput();
+    auto& input = dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput());
     input.setTouchpad(engine::vr::Controller::HeadsetTouchpad, {0, 0.9f});
     input.setTouchpadClick(engine::vr::Controller::HeadsetTouchpad, true);
     double seconds = 0;
@@ -150,7 +153,7 @@ void BM_LoadLevel1(benchmark::State& state) {
   for (auto _ : state) {
     auto world = std::make_unique<engine::World>(gameConfig());
     world->start("Init");
-    world->vrInput().mount();
+    dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput()).mount();
     world->runUntil([&] { return inState("Home_000"); }, 72 * 10, kFrame);
     const auto start = Clock::now();
     auto op = world->loadSceneAsync("Level1");

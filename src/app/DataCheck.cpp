@@ -1,6 +1,8 @@
 #include "app/DataCheck.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
@@ -67,6 +69,21 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
   world.shutdown();
   collect();
   return result;
+}
+
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot) {
+  std::vector<std::string> problems;
+  for (const auto& file : jsonFiles(dataRoot)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      problems.push_back(file.string() + ": cannot be read");
+      continue;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!engine::parseJson(text, &error)) problems.push_back(file.string() + ": not valid JSON (" + error + ")");
+  }
+  return problems;
 }
 
 }  // namespace app

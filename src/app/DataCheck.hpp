@@ -23,4 +23,8 @@ void addDataChecker(DataChecker checker);
 
 DataCheckResult checkData(const std::filesystem::path& dataRoot);
 
+// The data files that do not read as JSON at all ("file: message"): the game cannot start from
+// such data, so the program refuses it before playing.
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot);
+
 }  // namespace app

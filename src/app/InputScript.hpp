@@ -33,23 +33,37 @@ enum class Command {
   Walk,      // text: forward | back | left | right; seconds
   Call,      // text: Class.Method; args
   Quit,
+  // Appended: game checks and movement towards a place.
+  UntilQuit,       // within: time limit
+  ExpectHealth,    // a: health
+  ExpectPanel,     // text: a part of the panel view
+  ExpectPosition,  // a, b, c: x, y, z; within: distance
+  ExpectObjective, // text: objective or group id
+  ExpectWeapon,    // text: category; value: weapon type; a: bullets (hasCount)
+  ExpectItem,      // text: inventory item id; a: count
+  WalkTo,          // text: registered object id, or empty for the point a (x), c (z); within: time limit
+  TurnTo,          // text: registered object id
 };
 
 struct ScriptLine {
   Command command;
   int line = 0;             // 1-based line in the file
   std::string text;         // name, state, log text, key, direction...
-  std::string value;        // expected preference value
-  double a = 0, b = 0;      // numbers (seconds, count, x/y, yaw/pitch)
-  double within = 60;       // time limit of until
+  std::string value;        // expected preference value, weapon type
+  double a = 0, b = 0, c = 0;  // numbers (seconds, count, x/y/z, yaw/pitch)
+  double within = 60;       // time limit of until and walk to; distance of expect position
+  bool hasCount = false;    // expect weapon with a bullet count
   std::vector<std::string> args;
 };
 
 class InputScript {
 public:
-  // Parses the whole text; on the first bad line returns nothing and sets `error` to "line N: ...".
+  // Parses the whole text. When a line is bad returns nothing and sets `error` to one
+  // "line N: ..." message per bad line, separated by newlines.
   static std::optional<InputScript> parse(std::string_view text, std::string& error);
   const std::vector<ScriptLine>& lines() const noexcept { return lines_; }
+  // True when the script waits for the game to quit (a quit is then no failure).
+  bool expectsQuit() const noexcept;
 
 private:
   std::vector<ScriptLine> lines_;

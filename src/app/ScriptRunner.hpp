@@ -1,6 +1,7 @@
 #pragma once
 // Plays an input script against a running world, frame by frame.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/InputScript.hpp"
@@ -21,11 +22,25 @@ struct GameProbe {
   std::function<engine::Vec3()> remoteOrigin;                      // where the pointing ray starts
   std::function<engine::Quat()> trackingToWorld;                   // rotation of the tracking space
   std::function<void()> afterFrame;                                // e.g. print the panel view
+  // Appended: the game is running (the runner exists); listeners may subscribe now.
+  std::function<void()> attach;
+  std::function<std::optional<engine::Vec3>()> playerPosition;     // none without a player
+  // A game check (expect health, panel, position, objective, weapon, item): "" when it holds,
+  // otherwise what was found.
+  std::function<std::string(const ScriptLine&)> check;
+  // The player's state in a few lines, printed with a failed expectation.
+  std::function<std::string()> playerReport;
 };
 
 struct RunResult {
   enum class Status { Finished, Quit, ExpectationFailed, TimeUp } status = Status::Finished;
   std::string message;  // for failures: "line N: ..."
+  int line = 0;         // the line that failed, or that was running when the run stopped
+  // For Quit: the script's own `quit` ran, or its `until quit` held. Otherwise the game quit
+  // by itself before the script ended.
+  bool quitByScript = false;
+  int expectationsPassed = 0;
+  int expectationsFailed = 0;
 };
 
 class ScriptRunner {
@@ -36,12 +51,39 @@ public:
   // One frame, with the per-frame hook.
   void frame();
   double elapsed() const noexcept { return elapsed_; }
+  const GameProbe& probe() const noexcept { return probe_; }
 
 private:
+  // One method per command; false stops the script (result_ says why).
+  bool runLine(const ScriptLine& l);
+  bool wait(const ScriptLine& l);
+  bool frames(const ScriptLine& l);
+  bool until(const ScriptLine& l);
+  bool untilQuit(const ScriptLine& l);
+  bool expectState(const ScriptLine& l);
+  bool expectLog(const ScriptLine& l);
+  bool expectPref(const ScriptLine& l);
+  bool expectGame(const ScriptLine& l);
+  bool connect(const ScriptLine& l);
+  bool point(const ScriptLine& l);
+  bool swipe(const ScriptLine& l);
+  bool walk(const ScriptLine& l);
+  bool walkTo(const ScriptLine& l);
+  bool turnTo(const ScriptLine& l);
+  bool call(const ScriptLine& l);
+
   bool runFor(double seconds);
-  bool expectState(const std::string& name) const;
-  engine::vr::Controller controller() const noexcept { return controller_; }
+  bool stopped();
+  bool fail(const ScriptLine& l, std::string why);
+  bool pass();
+  bool inState(const std::string& name) const;
+  std::string currentState() const;
+  bool logSince(const std::string& text) const;
+  // Turns the head so that the view looks along `direction` (world space, flattened).
+  void face(engine::Vec3 direction);
   engine::Quat aimRotation(double yaw, double pitch) const;
+
+  engine::vr::FakeVrInput& input() const;
 
   engine::World& world_;
   GameProbe probe_;
@@ -49,6 +91,7 @@ private:
   double elapsed_ = 0;
   double limit_ = 0;
   std::size_t logStart_ = 0;
+  RunResult result_;
   engine::vr::Controller controller_ = engine::vr::Controller::HeadsetTouchpad;
 };
 

@@ -23,7 +23,7 @@ engine::Routine InitGameState::loadingRoutine() {
 }
 
 void InitGameState::initializeGame() {
-  engine::platform::FakePlatform& platform = world().platform();
+  engine::platform::Service& platform = world().platform();
   bool requested = false;
   if (!platform.initialize()) {
     world().logError("GameState_Init::initializeGame:: Failed to start the platform service.");

@@ -138,8 +138,9 @@ bool readTransition(DataReader& r, const Json& spec, const AnimatorControllerDef
 
 }  // namespace
 
-std::shared_ptr<AnimatorControllerDef> parseAnimatorController(const Json& document, std::string name,
+std::shared_ptr<AnimatorControllerDef> parseAnimatorController(const DataValue& documentValue, std::string name,
                                                                LoadContext& context) {
+  const Json& document = jsonOf(documentValue);
   DataReader r(context);
   if (!document.is_object()) {
     r.error("", "expected an object with \"states\"");

@@ -62,7 +62,7 @@ using AnimatorControllerPtr = std::shared_ptr<const AnimatorControllerDef>;
 
 // Reads a controller document; problems go to the context (file and JSON path). Null when the
 // document is unusable (no states); otherwise bad entries are left out and the rest is kept.
-std::shared_ptr<AnimatorControllerDef> parseAnimatorController(const Json& document, std::string name,
+std::shared_ptr<AnimatorControllerDef> parseAnimatorController(const DataValue& document, std::string name,
                                                                LoadContext& context);
 // Lets scene data name controllers: "<dataRoot>/animators/<name>.json" is read on first use.
 void installAnimatorLoader(World& world);

@@ -86,7 +86,12 @@ bool DataReader::readColor(const Json& value, Color& out, const std::string& pat
       ctx_.error(jsonPathJoin(path, i), "expected a number, found " + jsonTypeName(value[i]));
       return false;
     }
-    c[i] = value[i].get<float>();
+    std::optional<float> f = jsonNumberToFloat(value[i]);
+    if (!f) {
+      ctx_.error(jsonPathJoin(path, i), "the number is out of range");
+      return false;
+    }
+    c[i] = *f;
   }
   out = {c[0], c[1], c[2], c[3]};
   return true;

@@ -112,30 +112,29 @@ struct RigidBodyDynamics::Impl {
 
   void readSettings() {
     gravity = kDefaultGravity;
-    const Json* scene = world.activeSceneSettings();
-    if (scene && scene->is_object() && scene->contains("physics")) {
+    const DataValue scene = world.activeSceneSettings();
+    if (scene.isObject() && scene.has("physics")) {
       const std::string where = "scene \"" + world.activeSceneName() + "\": settings.physics";
-      const Json& p = (*scene)["physics"];
-      if (!p.is_object()) {
+      const DataValue p = scene["physics"];
+      if (!p.isObject()) {
         world.logError(where + ": expected an object");
       } else {
-        for (auto it = p.begin(); it != p.end(); ++it) {
-          if (it.key() != "gravity") {
-            world.logError(where + "." + it.key() + ": unknown field");
-            continue;
+        p.forEachMember([&](std::string_view key, DataValue g) {
+          if (key != "gravity") {
+            world.logError(where + "." + std::string(key) + ": unknown field");
+            return;
           }
-          const Json& g = it.value();
-          if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number()) {
+          if (!g.isArray() || g.size() != 3 || !g[0].isNumber() || !g[1].isNumber() || !g[2].isNumber()) {
             world.logError(where + ".gravity: expected three numbers");
-            continue;
+            return;
           }
-          const Vec3 v{g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
+          const Vec3 v{g[0].asFloat(), g[1].asFloat(), g[2].asFloat()};
           if (!finite(v)) {
             world.logError(where + ".gravity: expected finite numbers");
-            continue;
+            return;
           }
           gravity = v;
-        }
+        });
       }
     }
     applyGravity();

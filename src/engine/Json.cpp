@@ -1,6 +1,10 @@
 #include "engine/Json.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
 namespace engine {
 
@@ -8,13 +12,133 @@ std::string writeCompact(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Json> parseJson(std::string_view text, std::string* error) {
+namespace {
+
+// One pass over the raw text, no recursion: finds what the parser would recurse on or throw
+// for without a position (nesting, numbers beyond double range) and keys repeated in one
+// object. Malformed text is left to the parser to report.
+class JsonPreScan {
+public:
+  JsonPreScan(std::string_view text, std::vector<std::string>* duplicates) : text_(text), duplicates_(duplicates) {}
+
+  // Empty when nothing stops the parse, else "line L, column C: problem".
+  std::string run() {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '{' || c == '[') {
+        if (static_cast<int>(frames_.size()) >= kJsonMaxDepth)
+          return at(pos_) + "nesting deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+        frames_.push_back({c == '{', c == '{', 0, {}, {}});
+        ++pos_;
+      } else if (c == '}' || c == ']') {
+        if (!frames_.empty()) frames_.pop_back();
+        ++pos_;
+      } else if (c == ',') {
+        if (!frames_.empty()) {
+          Frame& f = frames_.back();
+          if (f.object) f.expectKey = true;
+          else ++f.index;
+        }
+        ++pos_;
+      } else if (c == '"') {
+        scanString();
+      } else if (c == '-' || (c >= '0' && c <= '9')) {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && isNumberChar(text_[pos_])) ++pos_;
+        if (overflows(text_.substr(start, pos_ - start)))
+          return at(start) + "the number " + std::string(text_.substr(start, pos_ - start)) + " is out of range";
+      } else {
+        ++pos_;
+      }
+    }
+    return {};
+  }
+
+private:
+  struct Frame {
+    bool object;
+    bool expectKey;
+    std::size_t index;
+    std::string_view key;
+    std::unordered_set<std::string_view> keys;
+  };
+
+  static bool isNumberChar(char c) noexcept {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  }
+
+  static bool overflows(std::string_view number) {
+    // Up to 300 digits without an exponent always fit a double.
+    if (number.size() < 300 && number.find_first_of("eE") == std::string_view::npos) return false;
+    const std::string copy(number);
+    errno = 0;
+    const double d = std::strtod(copy.c_str(), nullptr);
+    return errno == ERANGE && (d > 1.0 || d < -1.0);
+  }
+
+  void scanString() {
+    const std::size_t start = ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"') pos_ += text_[pos_] == '\\' ? 2 : 1;
+    const std::string_view raw = text_.substr(start, std::min(pos_, text_.size()) - start);
+    ++pos_;
+    if (frames_.empty() || !frames_.back().object || !frames_.back().expectKey) return;
+    Frame& f = frames_.back();
+    f.expectKey = false;
+    f.key = raw;
+    if (!f.keys.insert(raw).second && duplicates_) duplicates_->push_back(path());
+  }
+
+  std::string path() const {
+    std::string out;
+    for (const Frame& f : frames_) out = f.object ? jsonPathJoin(out, f.key) : jsonPathJoin(out, f.index);
+    return out;
+  }
+
+  std::string at(std::size_t offset) const {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text_.size(); ++i) {
+      if (text_[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+  }
+
+  std::string_view text_;
+  std::vector<std::string>* duplicates_;
+  std::vector<Frame> frames_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
+  std::vector<std::string> duplicates;
+  std::string problem = JsonPreScan(text, duplicateKeys ? &duplicates : nullptr).run();
+  if (!problem.empty()) {
+    if (error) *error = std::move(problem);
+    return std::nullopt;
+  }
+  // Any library error (syntax, ranges, allocation) is a bad document, never a crash.
   try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
+    std::optional<Json> out = Json::parse(text.begin(), text.end());
+    if (duplicateKeys) duplicateKeys->insert(duplicateKeys->end(), duplicates.begin(), duplicates.end());
+    return out;
+  } catch (const std::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+std::optional<float> jsonNumberToFloat(const Json& value) noexcept {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.get<double>();
+  if (!(d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max())))
+    return std::nullopt;
+  return static_cast<float>(d);
 }
 
 const Json* jsonFind(const Json& object, std::string_view key) noexcept {
@@ -26,7 +150,11 @@ const Json* jsonFind(const Json& object, std::string_view key) noexcept {
 
 std::optional<std::int32_t> jsonGetInt(const Json& object, std::string_view key) noexcept {
   const Json* v = jsonFind(object, key);
-  if (!v) return std::nullopt;
+  return v ? jsonInt32(*v) : std::nullopt;
+}
+
+std::optional<std::int32_t> jsonInt32(const Json& value) noexcept {
+  const Json* v = &value;
   if (v->is_number_unsigned()) {
     auto u = v->get<std::uint64_t>();
     if (u > std::uint64_t(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
@@ -49,11 +177,7 @@ std::optional<bool> jsonGetBool(const Json& object, std::string_view key) noexce
 
 std::optional<float> jsonGetFloat(const Json& object, std::string_view key) noexcept {
   const Json* v = jsonFind(object, key);
-  if (!v || !v->is_number()) return std::nullopt;
-  double d = v->get<double>();
-  if (!(d >= -double(std::numeric_limits<float>::max()) && d <= double(std::numeric_limits<float>::max())))
-    return std::nullopt;
-  return static_cast<float>(d);
+  return v ? jsonNumberToFloat(*v) : std::nullopt;
 }
 
 const std::string* jsonGetString(const Json& object, std::string_view key) noexcept {

@@ -205,4 +205,23 @@ void NavMesh::setPointTolerance(float horizontal, float vertical) noexcept {
 
 int NavMesh::polygonCount() const noexcept { return impl_->polygons; }
 
+void NavMesh::appendTriangles(std::vector<Vec3>& out) const {
+  const dtNavMesh* mesh = impl_->mesh.get();
+  for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh->getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+      // A convex polygon: a fan from its first corner.
+      for (int k = 2; k < poly.vertCount; ++k) {
+        for (int corner : {0, k - 1, k}) {
+          const float* v = &tile->verts[poly.verts[corner] * 3];
+          out.push_back(Vec3{v[0], v[1], v[2]});
+        }
+      }
+    }
+  }
+}
+
 }  // namespace engine

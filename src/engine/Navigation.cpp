@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Json.hpp"
+#include "engine/NavMeshBuilder.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Registration.hpp"
 
@@ -71,7 +72,12 @@ void readSettings(const Json& navigation, NavBuildSettings& out, World& world) {
       world.logError(where + "." + it.key() + ": expected a number, found " + jsonTypeName(it.value()));
       continue;
     }
-    out.*(key->field) = it.value().get<float>();
+    std::optional<float> f = jsonNumberToFloat(it.value());
+    if (!f) {
+      world.logError(where + "." + it.key() + ": the number is out of range");
+      continue;
+    }
+    out.*(key->field) = *f;
   }
 }
 
@@ -83,11 +89,13 @@ NavigationWorld::NavigationWorld(World& world) : world_(world) {
   world_.addSceneBuiltHook([this](const std::string&) { rebuild(); });
 }
 
+NavigationWorld::~NavigationWorld() = default;
+
 bool NavigationWorld::rebuild() {
   built_ = true;
   mesh_.reset();
   NavBuildSettings settings = defaults_;
-  if (const Json* scene = world_.activeSceneSettings(); scene && scene->is_object() && scene->contains("navigation"))
+  if (const Json* scene = &jsonOf(world_.activeSceneSettings()); scene->is_object() && scene->contains("navigation"))
     readSettings((*scene)["navigation"], settings, world_);
   used_ = settings;
 
@@ -113,6 +121,11 @@ bool NavigationWorld::rebuild() {
 const NavMesh* NavigationWorld::mesh() {
   if (!built_) rebuild();
   return mesh_.get();
+}
+
+void NavigationWorld::meshTriangles(std::vector<Vec3>& out) {
+  out.clear();
+  if (const NavMesh* m = mesh()) m->appendTriangles(out);
 }
 
 bool NavigationWorld::findPath(Vec3 from, Vec3 to, NavPath& out) {

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "engine/Math.hpp"
-#include "engine/NavMesh.hpp"
-#include "engine/NavMeshBuilder.hpp"
+#include "engine/NavTypes.hpp"
 #include "engine/Object.hpp"
 #include "engine/World.hpp"
 
 namespace engine {
 
 class NavAgent;
+class NavMesh;
 
 class NavPath {
 public:
@@ -40,6 +40,7 @@ private:
 class NavigationWorld final : public WorldService {
 public:
   explicit NavigationWorld(World& world);
+  ~NavigationWorld() override;
   void step(Phase phase) override;
 
   // Builds the mesh now from the navigation geometry of active, enabled colliders, with the
@@ -52,6 +53,8 @@ public:
   void setDefaultSettings(const NavBuildSettings& settings) noexcept { defaults_ = settings; }
   const NavBuildSettings& settings() const noexcept { return used_; }
 
+  // The mesh's walkable surface as triangles (three corners each); empty without a mesh.
+  void meshTriangles(std::vector<Vec3>& out);
   // Synchronous path query; true unless the status is Invalid.
   bool findPath(Vec3 from, Vec3 to, NavPath& out);
   std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents);

@@ -167,6 +167,7 @@ void SceneObject::setActive(bool value) {
   if (activeSelf_ == value) return;
   bool was = activeInHierarchy();
   activeSelf_ = value;
+  PresentationRevision::bump();
   if (was != activeInHierarchy()) world_->refreshTree(*this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their components.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,6 +78,18 @@ private:
   mutable bool placementValid_ = false;
   // Some descendant holds a valid cache (an invalidation must walk down).
   mutable bool validBelow_ = false;
+};
+
+// Counts changes that can alter what is on screen (components starting or stopping, objects
+// switched on or off, texts and images set), so a text view of the panels can skip the frames
+// in which nothing changed. Only ever compared for equality.
+class PresentationRevision {
+public:
+  static std::uint64_t value() noexcept { return value_; }
+  static void bump() noexcept { ++value_; }
+
+private:
+  static inline std::uint64_t value_ = 0;
 };
 
 class Component : public Reflected, public Trackable {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/CollisionWorld.hpp"
 #include "engine/Dynamics.hpp"
 #include "engine/Json.hpp"
 #include "engine/Navigation.hpp"
@@ -168,7 +169,7 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
   if (!isInWorld()) return 0;
   PhysicsWorld& physics = *physics_;
   physics.syncTransforms();
-  const CharacterMove m = physics.collision_.moveCharacter(bodyId(), displacement);
+  const CharacterMove m = physics.collision_->moveCharacter(bodyId(), displacement);
   flags_ = m.collisions;
   transform().setPosition(m.position);
   return flags_;
@@ -187,7 +188,7 @@ void CharacterController::onDisabled() {
 
 // ---- physics world ----------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), collision_(std::make_unique<CollisionWorld>()) {
   loadLayerCollisions();
   dynamics_ = std::make_unique<RigidBodyDynamics>(*this, world);
 }
@@ -228,16 +229,16 @@ void PhysicsWorld::loadLayerCollisions() {
     }
     const int a = layerOf(e[0], jsonPathJoin(path, 0));
     const int b = layerOf(e[1], jsonPathJoin(path, 1));
-    if (a >= 0 && b >= 0) collision_.setLayersCollide(a, b, e[2].get<bool>());
+    if (a >= 0 && b >= 0) collision_->setLayersCollide(a, b, e[2].get<bool>());
   }
 }
 
 void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
-  collision_.setLayersCollide(layerA, layerB, collide);
+  collision_->setLayersCollide(layerA, layerB, collide);
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const noexcept {
-  return collision_.layersCollide(layerA, layerB);
+  return collision_->layersCollide(layerA, layerB);
 }
 
 LayerMask PhysicsWorld::maskOf(std::initializer_list<int> layers) noexcept {
@@ -247,7 +248,7 @@ LayerMask PhysicsWorld::maskOf(std::initializer_list<int> layers) noexcept {
 }
 
 Collider* PhysicsWorld::colliderOf(BodyId id) const noexcept {
-  const BodyDesc* d = collision_.body(id);
+  const BodyDesc* d = collision_->body(id);
   return d ? static_cast<Collider*>(d->owner) : nullptr;
 }
 
@@ -275,15 +276,15 @@ void PhysicsWorld::enable(Collider& c) {
   d.movable = computeMovable(c);
   d.owner = &c;
   if (!c.body_.valid()) {
-    c.body_ = collision_.add(d);
+    c.body_ = collision_->add(d);
   } else {
     // The body was kept while disabled: bring it up to date, then back into the world.
-    collision_.setShape(c.body_, d.shape);
-    collision_.setPose(c.body_, d.pose);
-    collision_.setLayer(c.body_, d.layer);
-    collision_.setTrigger(c.body_, d.trigger);
-    collision_.setMovable(c.body_, d.movable);
-    collision_.setEnabled(c.body_, true);
+    collision_->setShape(c.body_, d.shape);
+    collision_->setPose(c.body_, d.pose);
+    collision_->setLayer(c.body_, d.layer);
+    collision_->setTrigger(c.body_, d.trigger);
+    collision_->setMovable(c.body_, d.movable);
+    collision_->setEnabled(c.body_, true);
   }
   c.pushedShape_ = d.shape;
   c.pushedPose_ = d.pose;
@@ -304,7 +305,7 @@ void PhysicsWorld::enable(Collider& c) {
 
 void PhysicsWorld::disable(Collider& c) {
   if (!c.body_.valid()) return;
-  collision_.setEnabled(c.body_, false);
+  collision_->setEnabled(c.body_, false);
   // Leaving the world while inside a trigger sends no exit.
   dropPairs(c.body_);
   if (c.slot_ < active_.size() && active_[c.slot_] == &c) {
@@ -334,7 +335,7 @@ void PhysicsWorld::disable(Collider& c) {
 void PhysicsWorld::destroy(Collider& c) {
   if (!c.body_.valid()) return;
   disable(c);
-  collision_.remove(c.body_);
+  collision_->remove(c.body_);
   c.body_ = BodyId{};
 }
 
@@ -342,22 +343,22 @@ void PhysicsWorld::push(Collider& c, bool all) {
   const BodyPose pose = poseOf(c);
   if (!(pose.position == c.pushedPose_.position && pose.rotation == c.pushedPose_.rotation &&
         pose.scale == c.pushedPose_.scale)) {
-    collision_.setPose(c.body_, pose);
+    collision_->setPose(c.body_, pose);
     c.pushedPose_ = pose;
   }
   const int layer = c.object().layer();
   if (layer != c.pushedLayer_) {
-    collision_.setLayer(c.body_, layer);
+    collision_->setLayer(c.body_, layer);
     c.pushedLayer_ = layer;
   }
   if (!all) return;
   const CollisionShape shape = c.shape();
   if (!sameShape(shape, c.pushedShape_)) {
-    collision_.setShape(c.body_, shape);
+    collision_->setShape(c.body_, shape);
     c.pushedShape_ = shape;
   }
   if (c.trigger_ != c.pushedTrigger_) {
-    collision_.setTrigger(c.body_, c.trigger_);
+    collision_->setTrigger(c.body_, c.trigger_);
     dropPairs(c.body_);  // a changed role starts afresh
     c.pushedTrigger_ = c.trigger_;
   }
@@ -369,7 +370,7 @@ void PhysicsWorld::syncTransforms() {
     for (Collider* c : active_) {
       const bool movable = computeMovable(*c);
       if (movable != c->pushedMovable_) {
-        collision_.setMovable(c->body_, movable);
+        collision_->setMovable(c->body_, movable);
         c->pushedMovable_ = movable;
       }
     }
@@ -391,7 +392,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
   syncTransforms();
   const bool includeTriggers =
       triggers == TriggerHits::Include || (triggers == TriggerHits::WorldDefault && raysHitTriggers_);
-  const std::optional<RayHit> hit = collision_.raycast(ray, maxDistance, mask, includeTriggers);
+  const std::optional<RayHit> hit = collision_->raycast(ray, maxDistance, mask, includeTriggers);
   if (!hit || !hit->owner) return std::nullopt;
   RaycastHit out;
   out.collider = static_cast<Collider*>(hit->owner);
@@ -413,7 +414,7 @@ void PhysicsWorld::step(Phase phase) {
 
 void PhysicsWorld::triggerStep() {
   syncTransforms();
-  collision_.computeTriggerOverlaps(current_);
+  collision_->computeTriggerOverlaps(current_);
   exits_.clear();
   enters_.clear();
   // Both lists are sorted by (trigger, other) body ids.

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/CollisionWorld.hpp"
+#include "engine/CollisionTypes.hpp"
 #include "engine/Math.hpp"
 #include "engine/Object.hpp"
 #include "engine/World.hpp"
@@ -40,6 +40,7 @@ struct EnumNames<NavigationGeometry> {
 
 class PhysicsWorld;
 class RigidBodyDynamics;
+class CollisionWorld;
 
 class Collider : public Component {
 public:
@@ -248,7 +249,7 @@ public:
   std::size_t colliderCount() const noexcept { return active_.size(); }
   // The trigger pairs overlapping as of the last physics step.
   std::size_t triggerPairCount() const noexcept { return previous_.size(); }
-  CollisionWorld& collisionWorld() noexcept { return collision_; }
+  CollisionWorld& collisionWorld() noexcept { return *collision_; }
   RigidBodyDynamics& dynamics() noexcept { return *dynamics_; }
 
 private:
@@ -277,7 +278,7 @@ private:
   Collider* colliderOf(BodyId id) const noexcept;
 
   World& world_;
-  CollisionWorld collision_;
+  std::unique_ptr<CollisionWorld> collision_;
   std::vector<Collider*> active_;  // enabled colliders, swap-removed
   bool moversDirty_ = false;
   bool raysHitTriggers_ = false;

@@ -1,5 +1,7 @@
 #include "engine/PhysicsTypes.hpp"
 
+#include "engine/Json.hpp"
+
 #include "engine/Navigation.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Pointer.hpp"
@@ -7,7 +9,8 @@
 
 namespace engine {
 
-bool loadLayerMask(std::uint32_t& out, const Json& v, LoadContext& ctx, const std::string& path) {
+bool loadLayerMask(std::uint32_t& out, const DataValue& value, LoadContext& ctx, const std::string& path) {
+  const Json& v = jsonOf(value);
   if (v.is_number_integer()) {
     const long long n = v.get<long long>();
     if (n < -2147483648LL || n > 0xffffffffLL) {

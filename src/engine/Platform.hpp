@@ -20,6 +20,8 @@ public:
   // false: the request cannot be made and `onAnswer` is never called. Otherwise the answer
   // comes later, on the main thread.
   virtual bool requestLoggedInUser(std::function<void(const UserAnswer&)> onAnswer) = 0;
+  // Delivers what is due; the world calls it at the start of every input phase.
+  virtual void pump() {}
 };
 
 // Answers in the input phase of a later frame (pump(), called by the world). The answer is
@@ -41,7 +43,7 @@ public:
 
   bool initialize() override;
   bool requestLoggedInUser(std::function<void(const UserAnswer&)> onAnswer) override;
-  void pump();
+  void pump() override;
 
 private:
   struct Pending {

@@ -25,7 +25,26 @@ const T* findAs(const std::map<std::string, PrefValue, std::less<>>& entries, st
 
 }  // namespace
 
+const char* prefKindName(PrefKind kind) noexcept {
+  switch (kind) {
+    case PrefKind::Missing: return "nothing";
+    case PrefKind::Int: return "an integer";
+    case PrefKind::Float: return "a number";
+    case PrefKind::Text: return "text";
+    case PrefKind::Invalid: return "a value of no known type";
+  }
+  return "?";
+}
+
 bool InMemoryKeyValueStore::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+PrefKind InMemoryKeyValueStore::kindOf(std::string_view key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return PrefKind::Missing;
+  if (std::holds_alternative<std::int32_t>(it->second)) return PrefKind::Int;
+  if (std::holds_alternative<float>(it->second)) return PrefKind::Float;
+  return PrefKind::Text;
+}
 
 std::string InMemoryKeyValueStore::getString(std::string_view key) const {
   const auto* v = findAs<std::string>(entries_, key);
@@ -84,7 +103,20 @@ constexpr const char* kPut =
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
-enum class OpenResult { Ok, NotAStore, Failed };
+enum class OpenResult { Ok, NotAStore, Foreign, Failed };
+
+// Single integer of a read-only statement; false (with rc) when it cannot be read.
+bool queryInt(sqlite3* db, const char* sql, sqlite3_int64& out, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return false;
+  rc = sqlite3_step(stmt);
+  const bool ok = rc == SQLITE_ROW;
+  if (ok) out = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (ok) rc = SQLITE_OK;
+  return ok;
+}
 
 bool isCorruption(int rc) noexcept {
   rc &= 0xff;
@@ -148,13 +180,31 @@ struct SqliteKeyValueStore::Db {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 2000);
+    bool mark = false;
     if (onDisk) {
-      // The first statements read the header: a file that is not a database fails here.
-      if ((rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-          (rc = sqlite3_exec(handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+      // Everything is read before anything is written: a corrupt file is moved aside as it
+      // was, and another program's database is never changed. The first read is the header:
+      // a file that is not a database fails here.
+      sqlite3_int64 appId = 0, pages = 0, tables = 0, ours = 0;
+      if (!queryInt(handle, "PRAGMA application_id", appId, rc) || !queryInt(handle, "PRAGMA page_count", pages, rc) ||
+          !queryInt(handle, "SELECT count(*) FROM sqlite_schema", tables, rc) ||
+          !queryInt(handle,
+                    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' AND "
+                    "sql = 'CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)'",
+                    ours, rc))
         return fail(rc);
+      // Ours: marked, or empty, or (from before the mark) exactly our table and its key index.
+      const bool empty = pages == 0 || tables == 0;
+      const bool unmarkedOurs = appId == 0 && ours == 1 && tables == 2;
+      if (appId != kPrefsApplicationId && !empty && !unmarkedOurs) {
+        message = appId != 0 ? "it is marked as another program's database"
+                             : "it is a database without a preferences table of this game";
+        close();
+        return OpenResult::Foreign;
+      }
+      mark = appId != kPrefsApplicationId;
       sqlite3_stmt* check = nullptr;
-      rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &check, nullptr);
+      rc = sqlite3_prepare_v2(handle, "PRAGMA integrity_check(1)", -1, &check, nullptr);
       if (rc != SQLITE_OK) return fail(rc);
       rc = sqlite3_step(check);
       bool ok = rc == SQLITE_ROW &&
@@ -166,8 +216,15 @@ struct SqliteKeyValueStore::Db {
         close();
         return OpenResult::NotAStore;
       }
+      if ((rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+          (rc = sqlite3_exec(handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
     }
     if ((rc = sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if (mark) {
+      const std::string sql = "PRAGMA application_id=" + std::to_string(kPrefsApplicationId);
+      if ((rc = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    }
     struct Prep {
       const char* sql;
       sqlite3_stmt** stmt;
@@ -223,9 +280,14 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, Logger* log
       if (result == OpenResult::NotAStore) result = OpenResult::Failed;
     }
   }
-  if (result != OpenResult::Ok) {
+  if (result == OpenResult::Foreign) {
+    error("Preferences file " + file_.string() + " belongs to another program (" + db_->message +
+          "); it is left untouched, preferences are kept in memory and will not be saved");
+  } else if (result != OpenResult::Ok) {
     error("Preferences file " + file_.string() + " cannot be used (" + db_->message +
           "); preferences are kept in memory and will not be saved");
+  }
+  if (result != OpenResult::Ok) {
     db_->open(":memory:", false);
   }
 }
@@ -249,6 +311,28 @@ bool SqliteKeyValueStore::hasKey(std::string_view key) const {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
     error("Preferences file " + file_.string() + ": read failed: " + sqlite3_errmsg(db_->handle));
   return rc == SQLITE_ROW;
+}
+
+PrefKind SqliteKeyValueStore::kindOf(std::string_view key) const {
+  if (!db_->select) return PrefKind::Missing;
+  StatementUse use{db_->select};
+  bindText(use.stmt, 1, key);
+  int rc = sqlite3_step(use.stmt);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) error("Preferences file " + file_.string() + ": read failed: " + sqlite3_errmsg(db_->handle));
+    return PrefKind::Missing;
+  }
+  const int type = sqlite3_column_int(use.stmt, 0);
+  const int stored = sqlite3_column_type(use.stmt, 1);
+  if (type == kInt && stored == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(use.stmt, 1);
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()
+               ? PrefKind::Int
+               : PrefKind::Invalid;
+  }
+  if (type == kFloat && stored == SQLITE_FLOAT) return PrefKind::Float;
+  if (type == kText && stored == SQLITE_TEXT) return PrefKind::Text;
+  return PrefKind::Invalid;
 }
 
 std::string SqliteKeyValueStore::getString(std::string_view key) const {

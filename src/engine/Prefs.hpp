@@ -16,10 +16,16 @@ class Logger;
 
 using PrefValue = std::variant<std::int32_t, float, std::string>;
 
+// What one key holds. `Invalid` is a stored row that is none of the three types (a blob, a
+// NULL, text under a number's type: written by something other than this store).
+enum class PrefKind { Missing, Int, Float, Text, Invalid };
+const char* prefKindName(PrefKind kind) noexcept;  // "an integer", "a number", "text", ...
+
 class KeyValueStore {
 public:
   virtual ~KeyValueStore() = default;
   virtual bool hasKey(std::string_view key) const = 0;
+  virtual PrefKind kindOf(std::string_view key) const = 0;
   virtual std::string getString(std::string_view key) const = 0;  // "" if missing or of another type
   virtual std::int32_t getInt(std::string_view key) const = 0;     // 0 likewise
   virtual float getFloat(std::string_view key) const = 0;          // 0.0 likewise
@@ -34,6 +40,7 @@ public:
 class InMemoryKeyValueStore final : public KeyValueStore {
 public:
   bool hasKey(std::string_view key) const override;
+  PrefKind kindOf(std::string_view key) const override;
   std::string getString(std::string_view key) const override;
   std::int32_t getInt(std::string_view key) const override;
   float getFloat(std::string_view key) const override;
@@ -59,9 +66,13 @@ private:
 
 // An SQLite file with one table. Keys and values are bound parameters. Each set is one
 // statement in its own transaction with full sync, so it survives a crash once it returns.
-// A file that is not a readable store is renamed to "<file>.corrupt-<n>" (with an error line
-// naming it) and a fresh store starts. If the file cannot be used at all, the store keeps
-// its values in memory and says so in an error line.
+// Our files carry kPrefsApplicationId in the database header. A file that is not a readable
+// store is renamed to "<file>.corrupt-<n>" as it was (checked before anything is written to
+// it, with an error line naming it) and a fresh store starts. A readable database of another
+// program is refused and left untouched. If the file cannot be used, the store keeps its
+// values in memory and says so in an error line.
+inline constexpr std::int32_t kPrefsApplicationId = 0x56524C44;  // "VRLD"
+
 class SqliteKeyValueStore final : public KeyValueStore {
 public:
   // `log` may be null (errors then go to the engine log); it must outlive the store.
@@ -71,6 +82,7 @@ public:
   SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
   bool hasKey(std::string_view key) const override;
+  PrefKind kindOf(std::string_view key) const override;
   std::string getString(std::string_view key) const override;
   std::int32_t getInt(std::string_view key) const override;
   float getFloat(std::string_view key) const override;

@@ -12,25 +12,22 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
-
-using Json = nlohmann::ordered_json;
 
 class Reflected {
 public:
   virtual ~Reflected() = default;
 };
 
+class DataValue;
 class LoadContext;
 class RefRemap;
 
 struct FieldInfo {
   std::string name;
-  // Reads the JSON value into the field; reports problems through the context and returns false.
+  // Reads the data value into the field; reports problems through the context and returns false.
   // `object` is the registered type's own pointer (see TypeInfo::cast).
-  std::function<bool(void* object, const Json& value, LoadContext& context, const std::string& path)> load;
+  std::function<bool(void* object, const DataValue& value, LoadContext& context, const std::string& path)> load;
   // Re-points references into a cloned template; empty for fields that hold none.
   std::function<void(void* object, const RefRemap& remap)> remap;
 };
@@ -73,6 +70,8 @@ public:
   // Null when there is none or when the name is overloaded.
   const MethodInfo* findMethod(std::string_view name) const noexcept;
   bool isOverloaded(std::string_view name) const noexcept;
+  // Every registered method by name, overloads together (for listings).
+  const std::map<std::string, std::vector<MethodInfo>, std::less<>>& methodTable() const noexcept { return methods_; }
   const TypeInfo* base() const noexcept { return base_; }
 
   // Registration (used by TypeBuilder).

@@ -1,20 +1,23 @@
 #pragma once
 // Registration of reflected types: fields read from data, methods callable with text
-// arguments. Include only from .cpp files (pulls in the JSON library).
+// arguments. Fields read DataValue views; the parser stays inside the engine.
 //
 //   registry.type<Door>("ns_Brindle.Door")
 //       .base<AbsEnvironmentInteractableObject>()
 //       .field("m_bIsLocked", &Door::m_bIsLocked)
 //       .method("OpenDoor", &Door::OpenDoor);
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/CallbackList.hpp"
+#include "engine/DataValue.hpp"
 #include "engine/Math.hpp"
 #include "engine/Object.hpp"
 #include "engine/Reflection.hpp"
@@ -23,15 +26,14 @@
 
 namespace engine {
 
-std::string jsonTypeName(const Json& v);
 bool parseColorText(std::string_view text, Color& out);
 bool parseFloatText(std::string_view text, float& out) noexcept;
 bool parseBoolText(std::string_view text, bool& out) noexcept;
 // Resolves {"ref": id[, "component": Class]} or {"template": name} to an object, or reports.
-SceneObject* resolveObjectRef(const Json& v, LoadContext& ctx, const std::string& path);
-Component* resolveComponentRef(const Json& v, SceneObject& object, LoadContext& ctx, const std::string& path,
+SceneObject* resolveObjectRef(const DataValue& v, LoadContext& ctx, const std::string& path);
+Component* resolveComponentRef(const DataValue& v, SceneObject& object, LoadContext& ctx, const std::string& path,
                                const std::function<Component*(SceneObject&)>& firstOfType);
-bool loadCallbackList(CallbackList& out, const Json& v, LoadContext& ctx, const std::string& path);
+bool loadCallbackList(CallbackList& out, const DataValue& v, LoadContext& ctx, const std::string& path);
 
 template <class T>
 struct FieldCodec;
@@ -50,40 +52,62 @@ template <class T>
 concept HasRemap = requires(T& t, const RefRemap& r) { FieldCodec<T>::remap(t, r); };
 
 template <class T>
-bool expectNumber(const Json& v, LoadContext& ctx, const std::string& path) {
-  if (v.is_number()) return true;
-  ctx.error(path, "expected a number, found " + jsonTypeName(v));
+bool expectNumber(const DataValue& v, LoadContext& ctx, const std::string& path) {
+  if (v.isNumber()) return true;
+  ctx.error(path, "expected a number, found " + v.typeName());
   return false;
 }
 
 template <>
 struct FieldCodec<bool> {
-  static bool load(bool& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (!v.is_boolean()) {
-      ctx.error(path, "expected a boolean, found " + jsonTypeName(v));
+  static bool load(bool& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    if (!v.isBool()) {
+      ctx.error(path, "expected a boolean, found " + v.typeName());
       return false;
     }
-    out = v.get<bool>();
+    out = v.asBool();
     return true;
   }
 };
 
+namespace detail {
+// A whole number that T holds exactly; false for fractions and anything out of T's range
+// (never a wrapping or undefined conversion).
+template <class T>
+bool dataToIntegral(const DataValue& v, T& out) noexcept {
+  const std::optional<std::int64_t> i = v.asExactInt64();
+  if (!i || !std::in_range<T>(*i)) return false;
+  out = static_cast<T>(*i);
+  return true;
+}
+
+template <class T>
+std::string integralRange() {
+  return std::to_string(std::numeric_limits<T>::min()) + ".." + std::to_string(std::numeric_limits<T>::max());
+}
+
+// A number inside float range (positions and sizes beyond it are data errors).
+inline bool dataToFloat(const DataValue& v, float& out) noexcept {
+  const std::optional<float> f = v.asFloatInRange();
+  if (!f) return false;
+  out = *f;
+  return true;
+}
+
+inline std::string floatRangeError(const DataValue& v) {
+  return "the number " + v.dump() + " is out of range (-3.4e38..3.4e38)";
+}
+}  // namespace detail
+
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
-  static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (v.is_number_integer()) {
-      out = static_cast<T>(v.get<long long>());
-      return true;
-    }
-    if (v.is_number_float()) {
-      double d = v.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        out = static_cast<T>(d);
-        return true;
-      }
-    }
-    ctx.error(path, "expected an integer, found " + jsonTypeName(v));
+  static bool load(T& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    if (detail::dataToIntegral(v, out)) return true;
+    if (v.isNumber())
+      ctx.error(path, "expected an integer in " + detail::integralRange<T>() + ", found " + v.dump());
+    else
+      ctx.error(path, "expected an integer, found " + v.typeName());
     return false;
   }
 };
@@ -91,70 +115,87 @@ struct FieldCodec<T> {
 template <class T>
   requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
-  static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(T& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     if (!expectNumber<T>(v, ctx, path)) return false;
-    out = static_cast<T>(v.get<double>());
+    if constexpr (std::is_same_v<T, float>) {
+      if (!detail::dataToFloat(v, out)) {
+        ctx.error(path, detail::floatRangeError(v));
+        return false;
+      }
+    } else {
+      out = static_cast<T>(v.asDouble());
+    }
     return true;
   }
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static bool load(std::string& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (!v.is_string()) {
-      ctx.error(path, "expected a string, found " + jsonTypeName(v));
+  static bool load(std::string& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    if (!v.isString()) {
+      ctx.error(path, "expected a string, found " + v.typeName());
       return false;
     }
-    out = v.get<std::string>();
+    out = v.asString();
     return true;
   }
 };
 
 namespace detail {
 template <std::size_t N>
-bool loadFloats(float (&out)[N], const Json& v, const char* const (&keys)[N], std::size_t minCount, LoadContext& ctx,
+bool loadFloats(float (&out)[N], const DataValue& v, const char* const (&keys)[N], std::size_t minCount, LoadContext& ctx,
                 const std::string& path) {
-  if (v.is_array()) {
+  if (v.isArray()) {
     if (v.size() < minCount || v.size() > N) {
       ctx.error(path, "expected an array of " + std::to_string(N) + " numbers");
       return false;
     }
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) {
-        ctx.error(path + "[" + std::to_string(i) + "]", "expected a number, found " + jsonTypeName(v[i]));
+      if (!v[i].isNumber()) {
+        ctx.error(path + "[" + std::to_string(i) + "]", "expected a number, found " + v[i].typeName());
         return false;
       }
-      out[i] = v[i].get<float>();
+      if (!dataToFloat(v[i], out[i])) {
+        ctx.error(path + "[" + std::to_string(i) + "]", floatRangeError(v[i]));
+        return false;
+      }
     }
     return true;
   }
-  if (v.is_object()) {
-    for (auto it = v.begin(); it != v.end(); ++it) {
+  if (v.isObject()) {
+    bool ok = true;
+    v.forEachMember([&](std::string_view key, DataValue value) {
+      if (!ok) return;
       bool known = false;
       for (std::size_t i = 0; i < N; ++i)
-        if (it.key() == keys[i]) {
-          if (!it.value().is_number()) {
-            ctx.error(path + "." + it.key(), "expected a number, found " + jsonTypeName(it.value()));
-            return false;
+        if (key == keys[i]) {
+          if (!value.isNumber()) {
+            ctx.error(path + "." + std::string(key), "expected a number, found " + value.typeName());
+            ok = false;
+            return;
           }
-          out[i] = it.value().template get<float>();
+          if (!dataToFloat(value, out[i])) {
+            ctx.error(path + "." + std::string(key), floatRangeError(value));
+            ok = false;
+            return;
+          }
           known = true;
         }
       if (!known) {
-        ctx.error(path + "." + it.key(), "unknown field");
-        return false;
+        ctx.error(path + "." + std::string(key), "unknown field");
+        ok = false;
       }
-    }
-    return true;
+    });
+    return ok;
   }
-  ctx.error(path, "expected an array of numbers, found " + jsonTypeName(v));
+  ctx.error(path, "expected an array of numbers, found " + v.typeName());
   return false;
 }
 }  // namespace detail
 
 template <>
 struct FieldCodec<Vec2> {
-  static bool load(Vec2& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(Vec2& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     float f[2] = {out.x, out.y};
     static const char* const keys[2] = {"x", "y"};
     if (!detail::loadFloats(f, v, keys, 2, ctx, path)) return false;
@@ -165,7 +206,7 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec3> {
-  static bool load(Vec3& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(Vec3& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     float f[3] = {out.x, out.y, out.z};
     static const char* const keys[3] = {"x", "y", "z"};
     if (!detail::loadFloats(f, v, keys, 3, ctx, path)) return false;
@@ -177,7 +218,7 @@ struct FieldCodec<Vec3> {
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quat> {
-  static bool load(Quat& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(Quat& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     Vec3 e = toEulerDegrees(out);
     if (!FieldCodec<Vec3>::load(e, v, ctx, path)) return false;
     out = fromEulerDegrees(e);
@@ -187,9 +228,9 @@ struct FieldCodec<Quat> {
 
 template <>
 struct FieldCodec<Color> {
-  static bool load(Color& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (v.is_string()) {
-      if (parseColorText(v.get<std::string>(), out)) return true;
+  static bool load(Color& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    if (v.isString()) {
+      if (parseColorText(v.asString(), out)) return true;
       ctx.error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
       return false;
     }
@@ -203,12 +244,12 @@ struct FieldCodec<Color> {
 
 template <NamedEnum E>
 struct FieldCodec<E> {
-  static bool load(E& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(E& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     std::optional<E> parsed;
-    if (v.is_string())
-      parsed = parseEnum<E>(v.get<std::string>());
-    else if (v.is_number_integer())
-      parsed = parseEnum<E>(std::to_string(v.get<long long>()));
+    if (v.isString())
+      parsed = parseEnum<E>(v.asString());
+    else if (v.isInteger())
+      parsed = parseEnum<E>(std::to_string(v.asInt()));
     if (!parsed) {
       ctx.error(path, "not a value of the enumeration: " + v.dump());
       return false;
@@ -220,9 +261,9 @@ struct FieldCodec<E> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-  static bool load(std::vector<T>& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (!v.is_array()) {
-      ctx.error(path, "expected an array, found " + jsonTypeName(v));
+  static bool load(std::vector<T>& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    if (!v.isArray()) {
+      ctx.error(path, "expected an array, found " + v.typeName());
       return false;
     }
     out.clear();
@@ -241,20 +282,20 @@ struct FieldCodec<std::vector<T>> {
 
 template <>
 struct FieldCodec<Ref<SceneObject>> {
-  static bool load(Ref<SceneObject>& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(Ref<SceneObject>& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     out.reset();
-    if (v.is_null()) return true;
-    if (v.is_object() && v.contains("template")) {
+    if (v.isNull()) return true;
+    if (v.isObject() && v.has("template")) {
       SceneObject* t = resolveObjectRef(v, ctx, path);
       out = t;
       return t != nullptr;
     }
-    if (!v.is_object() || !v.contains("ref")) {
-      ctx.error(path, "expected a reference {\"ref\": id}, found " + jsonTypeName(v));
+    if (!v.isObject() || !v.has("ref")) {
+      ctx.error(path, "expected a reference {\"ref\": id}, found " + v.typeName());
       return false;
     }
-    Json copy = v;
-    ctx.defer([&out, copy, &ctx, path] { out = resolveObjectRef(copy, ctx, path); });
+    DataCopy copy = v.copy();  // the document may be gone when the fix-up runs
+    ctx.defer([&out, copy, &ctx, path] { out = resolveObjectRef(copy.value(), ctx, path); });
     return true;
   }
   static void remap(Ref<SceneObject>& value, const RefRemap& r) { r.apply(value); }
@@ -263,14 +304,15 @@ struct FieldCodec<Ref<SceneObject>> {
 template <class T>
   requires(!std::is_same_v<T, SceneObject>)
 struct FieldCodec<Ref<T>> {
-  static bool load(Ref<T>& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(Ref<T>& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     out.reset();
-    if (v.is_null()) return true;
-    if (!v.is_object() || (!v.contains("ref") && !v.contains("template"))) {
-      ctx.error(path, "expected a reference {\"ref\": id, \"component\": class}, found " + jsonTypeName(v));
+    if (v.isNull()) return true;
+    if (!v.isObject() || (!v.has("ref") && !v.has("template"))) {
+      ctx.error(path, "expected a reference {\"ref\": id, \"component\": class}, found " + v.typeName());
       return false;
     }
-    auto resolve = [&out, v, &ctx, path] {
+    auto resolve = [&out, copy = v.copy(), &ctx, path] {
+      const DataValue v = copy.value();
       SceneObject* o = resolveObjectRef(v, ctx, path);
       if (!o) return;
       Component* c = resolveComponentRef(v, *o, ctx, path, [](SceneObject& so) -> Component* {
@@ -286,7 +328,7 @@ struct FieldCodec<Ref<T>> {
       }
       out = typed;
     };
-    if (v.contains("template"))
+    if (v.has("template"))
       resolve();
     else
       ctx.defer(resolve);
@@ -299,16 +341,16 @@ struct FieldCodec<Ref<T>> {
 template <class A>
 struct FieldCodec<std::shared_ptr<A>> {
   using Stored = std::remove_const_t<A>;
-  static bool load(std::shared_ptr<A>& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if (v.is_null()) {
+  static bool load(std::shared_ptr<A>& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    if (v.isNull()) {
       out.reset();
       return true;
     }
-    if (!v.is_string()) {
-      ctx.error(path, "expected an asset name, found " + jsonTypeName(v));
+    if (!v.isString()) {
+      ctx.error(path, "expected an asset name, found " + v.typeName());
       return false;
     }
-    const std::string name = v.get<std::string>();
+    const std::string& name = v.asString();
     if (name.empty()) {
       out.reset();
       return true;
@@ -325,7 +367,7 @@ struct FieldCodec<std::shared_ptr<A>> {
 
 template <>
 struct FieldCodec<CallbackList> {
-  static bool load(CallbackList& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(CallbackList& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     return loadCallbackList(out, v, ctx, path);
   }
   static void remap(CallbackList& value, const RefRemap& r) { value.remap(r); }
@@ -335,14 +377,14 @@ struct FieldCodec<CallbackList> {
 template <class T>
   requires(std::is_class_v<T> && std::is_default_constructible_v<T> && !HasOwnCodec<T>::value)
 struct FieldCodec<T> {
-  static bool load(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+  static bool load(T& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
     const TypeInfo* type = ctx.world().types().find(std::type_index(typeid(T)));
     if (!type) {
       ctx.error(path, "record type is not registered");
       return false;
     }
-    if (!v.is_object()) {
-      ctx.error(path, "expected an object, found " + jsonTypeName(v));
+    if (!v.isObject()) {
+      ctx.error(path, "expected an object, found " + v.typeName());
       return false;
     }
     return SceneLoader::loadFields(*type, &out, v, ctx, path);
@@ -440,7 +482,7 @@ public:
     static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
     FieldInfo f;
     f.name = std::move(name);
-    f.load = [member](void* object, const Json& v, LoadContext& ctx, const std::string& path) {
+    f.load = [member](void* object, const DataValue& v, LoadContext& ctx, const std::string& path) {
       return FieldCodec<F>::load(static_cast<T*>(object)->*member, v, ctx, path);
     };
     if constexpr (HasRemap<F>)
@@ -514,9 +556,9 @@ TypeBuilder<T> registerRecord(TypeRegistry& registry, std::string fullName) {
   return TypeBuilder<T>(registry, info);
 }
 
-// Reads a record of type T from JSON with its registered fields.
+// Reads a record of type T from a data value with its registered fields.
 template <class T>
-bool loadRecord(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
+bool loadRecord(T& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
   return FieldCodec<T>::load(out, v, ctx, path);
 }
 

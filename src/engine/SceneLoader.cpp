@@ -5,12 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
 
 namespace engine {
+
+const Json& jsonOf(const DataValue& value) noexcept {
+  static const Json kAbsent;
+  return value.exists() ? *static_cast<const Json*>(value.node()) : kAbsent;
+}
 
 std::string jsonTypeName(const Json& v) {
   switch (v.type()) {
@@ -81,6 +87,11 @@ void LoadContext::runFixups() {
 }
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    context.error("", "is a folder, not a file");
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     context.error("", "cannot open the file");
@@ -88,26 +99,35 @@ bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& con
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  try {
-    out = Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
-    context.error("", std::string("malformed JSON: ") + e.what());
+  std::string problem;
+  std::vector<std::string> duplicates;
+  std::optional<Json> parsed = parseJson(buffer.str(), &problem, &duplicates);
+  if (!parsed) {
+    context.error("", "malformed JSON: " + problem);
     return false;
   }
+  for (const std::string& path : duplicates) context.error(path, "duplicate key (the last value is used)");
+  out = std::move(*parsed);
   return true;
 }
 
 void forEachDataAsset(World& world, std::string_view folder,
-                      const std::function<void(const Json& document, LoadContext& context)>& visit) {
+                      const std::function<void(const DataValue& document, LoadContext& context)>& visit) {
   if (world.dataRoot().empty()) return;
   namespace fs = std::filesystem;
   fs::path dir = world.dataRoot() / "Resources" / fs::path(std::string(folder));
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return;
+  if (!fs::is_directory(dir, ec)) {
+    // Without it the game waits for lists that never come.
+    world.logError(dir.string() + ": (root): the data folder is missing");
+    return;
+  }
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
-    if (it->is_regular_file(fileError) && it->path().extension() == ".json") files.push_back(it->path());
+    if (it->path().extension() != ".json") continue;
+    if (it->is_regular_file(fileError)) files.push_back(it->path());
+    else if (it->is_directory(fileError)) world.logError(it->path().string() + ": (root): is a folder, not a file");
   }
   if (ec) world.logError("forEachDataAsset:: cannot list " + dir.string() + ": " + ec.message());
   std::sort(files.begin(), files.end(),
@@ -120,7 +140,8 @@ void forEachDataAsset(World& world, std::string_view folder,
   }
 }
 
-SceneObject* resolveObjectRef(const Json& v, LoadContext& ctx, const std::string& path) {
+SceneObject* resolveObjectRef(const DataValue& value, LoadContext& ctx, const std::string& path) {
+  const Json& v = jsonOf(value);
   if (v.contains("template")) {
     if (!v["template"].is_string()) {
       ctx.error(path + ".template", "expected a template name");
@@ -141,8 +162,9 @@ SceneObject* resolveObjectRef(const Json& v, LoadContext& ctx, const std::string
   return o;
 }
 
-Component* resolveComponentRef(const Json& v, SceneObject& object, LoadContext& ctx, const std::string& path,
+Component* resolveComponentRef(const DataValue& value, SceneObject& object, LoadContext& ctx, const std::string& path,
                                const std::function<Component*(SceneObject&)>& firstOfType) {
+  const Json& v = jsonOf(value);
   if (v.contains("component")) {
     if (!v["component"].is_string()) {
       ctx.error(path + ".component", "expected a class name");
@@ -163,7 +185,8 @@ Component* resolveComponentRef(const Json& v, SceneObject& object, LoadContext& 
   return c;
 }
 
-bool loadCallbackList(CallbackList& out, const Json& v, LoadContext& ctx, const std::string& path) {
+bool loadCallbackList(CallbackList& out, const DataValue& value, LoadContext& ctx, const std::string& path) {
+  const Json& v = jsonOf(value);
   out.clear();
   if (!v.is_array()) {
     ctx.error(path, "expected a list of callbacks, found " + jsonTypeName(v));
@@ -242,8 +265,9 @@ bool loadCallbackList(CallbackList& out, const Json& v, LoadContext& ctx, const 
   return ok;
 }
 
-bool SceneLoader::loadFields(const TypeInfo& type, void* object, const Json& fields, LoadContext& context,
+bool SceneLoader::loadFields(const TypeInfo& type, void* object, const DataValue& fieldsValue, LoadContext& context,
                              const std::string& path, std::initializer_list<std::string_view> skipKeys) {
+  const Json& fields = jsonOf(fieldsValue);
   bool ok = true;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     bool skip = false;
@@ -267,31 +291,32 @@ bool SceneLoader::loadFields(const TypeInfo& type, void* object, const Json& fie
   return ok;
 }
 
-static bool readTransformPart(const Json& spec, const char* key, Vec3& out, LoadContext& ctx, const std::string& path) {
-  if (!spec.contains(key)) return true;
-  return FieldCodec<Vec3>::load(out, spec[key], ctx, path + "." + key);
+static bool readTransformPart(const Json& entry, const char* key, Vec3& out, LoadContext& ctx, const std::string& path) {
+  if (!entry.contains(key)) return true;
+  return FieldCodec<Vec3>::load(out, entry[key], ctx, path + "." + key);
 }
 
-SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const std::string& path, SceneObject* parent,
+SceneObject* SceneLoader::loadObject(const DataValue& entryValue, LoadContext& ctx, const std::string& path, SceneObject* parent,
                                      bool templ) {
-  if (!spec.is_object()) {
-    ctx.error(path, "expected an object, found " + jsonTypeName(spec));
+  const Json& entry = jsonOf(entryValue);
+  if (!entry.is_object()) {
+    ctx.error(path, "expected an object, found " + jsonTypeName(entry));
     return nullptr;
   }
   static const std::string_view kKnown[] = {"name", "id", "active", "layer", "position", "rotation", "scale",
                                             "components", "children", "instance", "comment"};
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
     bool known = false;
     for (auto k : kKnown) known = known || it.key() == k;
     if (!known) ctx.error(path + "." + it.key(), "unknown key of a scene object");
   }
   SceneObject* o = nullptr;
-  if (spec.contains("instance")) {
-    if (!spec["instance"].is_string()) {
+  if (entry.contains("instance")) {
+    if (!entry["instance"].is_string()) {
       ctx.error(path + ".instance", "expected a template name");
       return nullptr;
     }
-    auto name = spec["instance"].get<std::string>();
+    auto name = entry["instance"].get<std::string>();
     SceneObject* t = world_.findTemplate(name);
     if (!t) {
       ctx.error(path + ".instance", "unknown template \"" + name + "\"");
@@ -319,33 +344,33 @@ SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const s
     }
   } else {
     std::string name = "Object";
-    if (spec.contains("name")) {
-      if (spec["name"].is_string())
-        name = spec["name"].get<std::string>();
+    if (entry.contains("name")) {
+      if (entry["name"].is_string())
+        name = entry["name"].get<std::string>();
       else
         ctx.error(path + ".name", "expected a string");
     }
     // A template root is registered by the caller under its file name.
     o = templ && !parent ? &world_.newObject(name, nullptr, -1, true) : &world_.createObject(name, parent);
   }
-  if (spec.contains("name") && spec["name"].is_string()) o->setName(spec["name"].get<std::string>());
-  if (spec.contains("id")) {
-    if (spec["id"].is_string())
-      ctx.defineId(spec["id"].get<std::string>(), *o);
+  if (entry.contains("name") && entry["name"].is_string()) o->setName(entry["name"].get<std::string>());
+  if (entry.contains("id")) {
+    if (entry["id"].is_string())
+      ctx.defineId(entry["id"].get<std::string>(), *o);
     else
       ctx.error(path + ".id", "expected a string");
   }
-  if (spec.contains("active")) {
-    if (spec["active"].is_boolean())
-      o->activeSelf_ = spec["active"].get<bool>();
+  if (entry.contains("active")) {
+    if (entry["active"].is_boolean())
+      o->activeSelf_ = entry["active"].get<bool>();
     else
       ctx.error(path + ".active", "expected a boolean");
   }
-  if (spec.contains("layer")) {
-    const Json& l = spec["layer"];
+  if (entry.contains("layer")) {
+    const Json& l = entry["layer"];
     int layer = -1;
     if (l.is_number_integer())
-      layer = l.get<int>();
+      layer = detail::dataToIntegral(DataValue(l), layer) ? layer : -1;
     else if (l.is_string())
       layer = world_.nameToLayer(l.get<std::string>());
     if (layer < 0 || layer > 31)
@@ -355,14 +380,14 @@ SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const s
   }
   Vec3 pos = o->transform().localPosition(), euler = o->transform().localEulerAngles(),
        scl = o->transform().localScale();
-  bool hasRot = spec.contains("rotation");
-  if (readTransformPart(spec, "position", pos, ctx, path)) o->transform().setLocalPosition(pos);
-  if (hasRot && readTransformPart(spec, "rotation", euler, ctx, path))
+  bool hasRot = entry.contains("rotation");
+  if (readTransformPart(entry, "position", pos, ctx, path)) o->transform().setLocalPosition(pos);
+  if (hasRot && readTransformPart(entry, "rotation", euler, ctx, path))
     o->transform().setLocalRotation(fromEulerDegrees(euler));
-  if (readTransformPart(spec, "scale", scl, ctx, path)) o->transform().setLocalScale(scl);
+  if (readTransformPart(entry, "scale", scl, ctx, path)) o->transform().setLocalScale(scl);
 
-  if (spec.contains("components")) {
-    const Json& comps = spec["components"];
+  if (entry.contains("components")) {
+    const Json& comps = entry["components"];
     if (!comps.is_array()) {
       ctx.error(path + ".components", "expected an array");
     } else {
@@ -380,7 +405,7 @@ SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const s
           continue;
         }
         Component* target = nullptr;
-        if (spec.contains("instance")) target = o->getComponent(*type);  // override the instance's component
+        if (entry.contains("instance")) target = o->getComponent(*type);  // override the instance's component
         if (!target) {
           if (type->isAbstract() || !type->canCreate()) {
             ctx.error(p + ".type", "type \"" + typeName + "\" cannot be created");
@@ -403,8 +428,8 @@ SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const s
       }
     }
   }
-  if (spec.contains("children")) {
-    const Json& kids = spec["children"];
+  if (entry.contains("children")) {
+    const Json& kids = entry["children"];
     if (!kids.is_array())
       ctx.error(path + ".children", "expected an array");
     else
@@ -414,8 +439,9 @@ SceneObject* SceneLoader::loadObject(const Json& spec, LoadContext& ctx, const s
   return o;
 }
 
-int SceneLoader::loadObjectsJson(const Json& objects, LoadContext& context, const std::string& path,
+int SceneLoader::loadObjectsJson(const DataValue& objectsValue, LoadContext& context, const std::string& path,
                                  SceneObject* parent, bool templ) {
+  const Json& objects = jsonOf(objectsValue);
   int before = context.errorCount();
   if (objects.is_array()) {
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -426,7 +452,8 @@ int SceneLoader::loadObjectsJson(const Json& objects, LoadContext& context, cons
   return context.errorCount() - before;
 }
 
-int SceneLoader::loadSceneJson(const Json& document, const std::string& fileLabel) {
+int SceneLoader::loadSceneJson(const DataValue& documentValue, const std::string& fileLabel) {
+  const Json& document = jsonOf(documentValue);
   LoadContext ctx(world_, fileLabel);
   ++world_.buildDepth_;
   try {
@@ -436,7 +463,7 @@ int SceneLoader::loadSceneJson(const Json& document, const std::string& fileLabe
       for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "objects" && it.key() != "settings" && it.key() != "comment")
           ctx.error(it.key(), "unknown key of a scene file");
-      if (document.contains("settings")) world_.setActiveSceneSettings(std::make_shared<Json>(document["settings"]));
+      if (document.contains("settings")) world_.setActiveSceneSettings(DataValue(document["settings"]).copy());
       if (document.contains("objects")) loadObjectsJson(document["objects"], ctx, "objects", nullptr, checkOnly_);
     }
     ctx.runFixups();
@@ -460,14 +487,15 @@ int SceneLoader::loadSceneFile(const std::filesystem::path& file, const std::str
   return loadSceneJson(doc, file.string());
 }
 
-SceneObject* SceneLoader::loadTemplateJson(const Json& document, const std::string& fileLabel,
+SceneObject* SceneLoader::loadTemplateJson(const DataValue& documentValue, const std::string& fileLabel,
                                            const std::string& name) {
+  const Json& document = jsonOf(documentValue);
   LoadContext ctx(world_, fileLabel);
   SceneObject* root = nullptr;
   try {
-    const Json* spec = &document;
-    if (document.is_object() && document.contains("root")) spec = &document["root"];
-    root = loadObject(*spec, ctx, document.contains("root") ? "root" : "", nullptr, true);
+    const Json* entry = &document;
+    if (document.is_object() && document.contains("root")) entry = &document["root"];
+    root = loadObject(*entry, ctx, document.contains("root") ? "root" : "", nullptr, true);
     ctx.runFixups();
   } catch (const std::exception& e) {
     ctx.error("", std::string("cannot load the template: ") + e.what());

@@ -1,11 +1,13 @@
 #pragma once
-// Builds scene objects from JSON scene and template files, and reads plain records from data.
+// Builds scene objects from JSON scene and template files, and reads plain records from data:
+// LoadContext, SceneLoader, forEachDataAsset.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/DataValue.hpp"
 #include "engine/Object.hpp"
 #include "engine/Reflection.hpp"
 
@@ -49,30 +51,27 @@ public:
   void setCheckOnly(bool value) noexcept { checkOnly_ = value; }
   // Objects of a scene file go into the scene being built. Returns the number of errors.
   int loadSceneFile(const std::filesystem::path& file, const std::string& sceneName);
-  int loadSceneJson(const Json& document, const std::string& fileLabel);
+  int loadSceneJson(const DataValue& document, const std::string& fileLabel);
   // A template file holds one root object (or {"root": {...}}); it is built dormant.
   SceneObject* loadTemplateFile(const std::filesystem::path& file, const std::string& name);
-  SceneObject* loadTemplateJson(const Json& document, const std::string& fileLabel, const std::string& name);
+  SceneObject* loadTemplateJson(const DataValue& document, const std::string& fileLabel, const std::string& name);
   // Objects from a JSON array or object in the active scene (tests).
-  int loadObjectsJson(const Json& objects, LoadContext& context, const std::string& path, SceneObject* parent,
+  int loadObjectsJson(const DataValue& objects, LoadContext& context, const std::string& path, SceneObject* parent,
                       bool templ);
   // Fields of one reflected object (component or record) from a JSON object.
-  static bool loadFields(const TypeInfo& type, void* object, const Json& fields, LoadContext& context,
+  static bool loadFields(const TypeInfo& type, void* object, const DataValue& fields, LoadContext& context,
                          const std::string& path, std::initializer_list<std::string_view> skipKeys = {});
 
 private:
-  SceneObject* loadObject(const Json& spec, LoadContext& context, const std::string& path, SceneObject* parent,
+  SceneObject* loadObject(const DataValue& spec, LoadContext& context, const std::string& path, SceneObject* parent,
                           bool templ);
   World& world_;
   bool checkOnly_ = false;
 };
 
-// Reads a whole JSON file; reports a missing or malformed file through the context.
-bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context);
-
 // Visits every data asset "<dataRoot>/Resources/<folder>/*.json" in file-name order, each with a
 // context naming its file. Files that do not read are reported and skipped; no folder, no assets.
 void forEachDataAsset(World& world, std::string_view folder,
-                      const std::function<void(const Json& document, LoadContext& context)>& visit);
+                      const std::function<void(const DataValue& document, LoadContext& context)>& visit);
 
 }  // namespace engine

@@ -110,7 +110,7 @@ std::optional<float> parseFloat(std::string_view text) noexcept {
   float value = 0;
   auto r = std::from_chars(first, last, value, std::chars_format::general);
   if (r.ptr != last) return std::nullopt;
-  if (r.ec == std::errc()) return value;
+  if (r.ec == std::errc()) return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;  // no "nan"/"inf"
   if (r.ec != std::errc::result_out_of_range) return std::nullopt;
   // Too small for a float reads as the nearest float (zero); too large is not a float.
   double wide = 0;

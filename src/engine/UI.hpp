@@ -20,12 +20,21 @@ class Canvas final : public Component {};
 class UIText final : public Component {
 public:
   const std::string& text() const noexcept { return text_; }
-  void setText(std::string value) { text_ = std::move(value); }  // UTF-8
+  void setText(std::string value) {  // UTF-8
+    text_ = std::move(value);
+    PresentationRevision::bump();
+  }
   Color color() const noexcept { return color_; }
-  void setColor(Color value) noexcept { color_ = value; }
+  void setColor(Color value) noexcept {
+    color_ = value;
+    PresentationRevision::bump();
+  }
   // Counted in UTF-16 units; -1 (any negative) shows everything.
   int visibleCharacterCount() const noexcept { return visible_ < 0 ? -1 : visible_; }
-  void setVisibleCharacterCount(int count) noexcept { visible_ = count < 0 ? -1 : count; }
+  void setVisibleCharacterCount(int count) noexcept {
+    visible_ = count < 0 ? -1 : count;
+    PresentationRevision::bump();
+  }
   // The shown prefix; a character is shown only when all of its units fit.
   std::string visibleText() const;
 
@@ -39,11 +48,20 @@ private:
 class UIImage final : public Component {
 public:
   const SpritePtr& sprite() const noexcept { return sprite_; }
-  void setSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }  // null clears
+  void setSprite(SpritePtr sprite) {  // null clears
+    sprite_ = std::move(sprite);
+    PresentationRevision::bump();
+  }
   Color color() const noexcept { return color_; }
-  void setColor(Color value) noexcept { color_ = value; }
+  void setColor(Color value) noexcept {
+    color_ = value;
+    PresentationRevision::bump();
+  }
   float fillAmount() const noexcept { return clamp01(fill_); }
-  void setFillAmount(float value) noexcept { fill_ = clamp01(value); }
+  void setFillAmount(float value) noexcept {
+    fill_ = clamp01(value);
+    PresentationRevision::bump();
+  }
 
 private:
   friend void registerPresentationTypes(TypeRegistry&);

@@ -40,6 +40,8 @@ public:
   virtual Subscription onHeadsetUnmounted(std::function<void()> callback) = 0;
   virtual void unsubscribe(Subscription id) = 0;  // unknown ids are ignored
   virtual void setRecenterReorientsView(bool value) = 0;
+  // Takes this frame's state; the world calls it at the start of every input phase.
+  virtual void latch() {}
 };
 
 // Driven by tests and the input script. Setters change the injected state; it becomes visible
@@ -71,7 +73,7 @@ public:
   Vec2 pendingTouchpad(Controller c) const noexcept { return pending_[index(c)].touch; }
 
   // Makes the injected state current, derives this frame's edges and delivers notifications.
-  void latch();
+  void latch() override;
 
   // ---- Input ----
   bool isConnected(Controller c) const override { return current(c).connected; }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Prefs.hpp"
@@ -45,11 +46,10 @@ World::World(WorldConfig config)
   if (capture_) capture_->setFrameSource([this] { return time_.frameCount(); });
   previousSink_ = Log::setSink(log_.get());
   prefs_ = config_.prefs ? config_.prefs : std::make_shared<InMemoryKeyValueStore>();
-  vr_ = std::make_unique<vr::FakeVrInput>();
-  platform_ = std::make_unique<platform::FakePlatform>();
-  clock_ = std::make_shared<FakeClock>();
-  localClock_ = clock_;
-  random_ = std::make_unique<ScriptedRandom>(config_.randomSeed);
+  vr_ = config_.vrInput ? config_.vrInput : std::make_shared<vr::FakeVrInput>();
+  platform_ = config_.platform ? config_.platform : std::make_shared<platform::FakePlatform>();
+  clock_ = config_.clock ? config_.clock : std::make_shared<FakeClock>();
+  random_ = config_.random ? config_.random : std::make_shared<ScriptedRandom>(config_.randomSeed);
   scenes_.push_back({kKeptScene, "DontDestroyOnLoad"});
   defineLayer(0, "Default");
   installPresentationAssets(*this);  // named clips, sprites, materials and controllers from data
@@ -60,10 +60,11 @@ World::World(WorldConfig config)
     if (std::filesystem::exists(dataRoot_ / "project.json", fec) && readJsonFile(dataRoot_ / "project.json", project, ctx)) {
       if (project.contains("layers") && project["layers"].is_object()) {
         for (auto it = project["layers"].begin(); it != project["layers"].end(); ++it) {
-          if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31)
+          const std::optional<std::int32_t> n = jsonGetInt(project["layers"], it.key());
+          if (!n || *n < 0 || *n > 31)
             ctx.error("layers." + it.key(), "expected a layer number 0-31");
           else
-            defineLayer(it.value().get<int>(), it.key());
+            defineLayer(*n, it.key());
         }
       }
     }
@@ -97,7 +98,6 @@ void World::setLogger(std::shared_ptr<Logger> logger) {
   if (capture_) capture_->setFrameSource([this] { return time_.frameCount(); });
 }
 
-void World::setClock(std::shared_ptr<LocalClock> clock) { localClock_ = clock ? std::move(clock) : clock_; }
 
 void World::defineLayer(int layer, std::string name) {
   if (layer >= 0 && layer < 32) layerNames_[layer] = std::move(name);
@@ -245,10 +245,12 @@ void World::refresh(Component& c) {
       running_.push_back(&c);
     }
     runningDirty_ = true;
+    PresentationRevision::bump();
     c.onEnabled();
   } else if (!want && c.running_) {
     c.running_ = false;
     runningDirty_ = true;
+    PresentationRevision::bump();
     c.onDisabled();
   }
   if (!o.activeInHierarchy()) routines_.stopAll(c);
@@ -348,6 +350,7 @@ void World::destroyBatch(std::vector<SceneObject*> roots) {
     if (c->running_) {
       c->running_ = false;
       runningDirty_ = true;
+      PresentationRevision::bump();
       c->onDisabled();
     }
     if (c->created_) c->onDestroyed();
@@ -430,7 +433,7 @@ void World::buildScene(const std::string& name) {
   scenes_.push_back(record);
   activeScene_ = name;
   activeSceneId_ = record.id;
-  activeSettings_.reset();
+  activeSettings_ = {};
   ++buildDepth_;
   if (it->second.code) {
     SceneBuilder builder(*this);

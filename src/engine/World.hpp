@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DataValue.hpp"
 #include "engine/Object.hpp"
 #include "engine/Routine.hpp"
 
@@ -19,15 +20,13 @@ class Logger;
 class LogCapture;
 class KeyValueStore;
 class LocalClock;
-class FakeClock;
 class Random;
-class ScriptedRandom;
 class TypeRegistry;
 namespace vr {
-class FakeVrInput;
+class Input;
 }
 namespace platform {
-class FakePlatform;
+class Service;
 }
 
 // Frame phases, in order.
@@ -151,6 +150,13 @@ struct WorldConfig {
   std::shared_ptr<Logger> log;           // a capture when empty
   std::filesystem::path dataRoot;        // data/ folder; empty: scenes and templates only from code
   TypeRegistry* types = nullptr;         // the global registry when null
+  // Device and system services; the program and tests pass their fakes here and keep a handle
+  // to drive them. When empty: a fake of each (no user, no input, a fixed clock) and a random
+  // source seeded with `randomSeed`.
+  std::shared_ptr<vr::Input> vrInput;
+  std::shared_ptr<platform::Service> platform;
+  std::shared_ptr<LocalClock> clock;
+  std::shared_ptr<Random> random;
 };
 
 class World {
@@ -215,8 +221,8 @@ public:
   // Called after a scene has been built, before its load is reported done.
   void addSceneBuiltHook(std::function<void(const std::string& scene)> hook) { sceneHooks_.push_back(std::move(hook)); }
   // The "settings" object of the active scene's file, or null.
-  const Json* activeSceneSettings() const noexcept { return activeSettings_.get(); }
-  void setActiveSceneSettings(std::shared_ptr<const Json> settings) { activeSettings_ = std::move(settings); }
+  DataValue activeSceneSettings() const noexcept { return activeSettings_.value(); }
+  void setActiveSceneSettings(DataCopy settings) { activeSettings_ = std::move(settings); }
 
   // ---- layers (named in data/project.json) ----
   void defineLayer(int layer, std::string name);
@@ -247,12 +253,10 @@ public:
   LogCapture* logCapture() noexcept { return capture_; }
   KeyValueStore& prefs() noexcept { return *prefs_; }
   std::shared_ptr<KeyValueStore> prefsShared() noexcept { return prefs_; }
-  vr::FakeVrInput& vrInput() noexcept { return *vr_; }
-  platform::FakePlatform& platform() noexcept { return *platform_; }
-  FakeClock& clock() noexcept { return *clock_; }
-  void setClock(std::shared_ptr<LocalClock> clock);
-  LocalClock& localClock() noexcept { return *localClock_; }
-  ScriptedRandom& random() noexcept { return *random_; }
+  vr::Input& vrInput() noexcept { return *vr_; }
+  platform::Service& platform() noexcept { return *platform_; }
+  LocalClock& clock() noexcept { return *clock_; }
+  Random& random() noexcept { return *random_; }
   const std::filesystem::path& dataRoot() const noexcept { return dataRoot_; }
 
   // A service by type, created on first use; it steps in its phases in creation order.
@@ -332,11 +336,10 @@ private:
   LogCapture* capture_ = nullptr;
   Logger* previousSink_ = nullptr;
   std::shared_ptr<KeyValueStore> prefs_;
-  std::unique_ptr<vr::FakeVrInput> vr_;
-  std::unique_ptr<platform::FakePlatform> platform_;
-  std::shared_ptr<FakeClock> clock_;
-  std::shared_ptr<LocalClock> localClock_;
-  std::unique_ptr<ScriptedRandom> random_;
+  std::shared_ptr<vr::Input> vr_;
+  std::shared_ptr<platform::Service> platform_;
+  std::shared_ptr<LocalClock> clock_;
+  std::shared_ptr<Random> random_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
 
@@ -353,7 +356,7 @@ private:
   std::map<std::string, SceneObject*, std::less<>> templates_;
   std::vector<PendingOp> pendingOps_;
   std::vector<std::function<void(const std::string&)>> sceneHooks_;
-  std::shared_ptr<const Json> activeSettings_;
+  DataCopy activeSettings_;
   std::string layerNames_[32];
   std::vector<Component*> pendingRefresh_;
   int buildDepth_ = 0;

@@ -8,6 +8,7 @@
 
 namespace ns_Brindle {
 
+class InventoryDrop;
 class InventoryItem;
 struct ItemInventoryStructure;
 
@@ -19,6 +20,8 @@ public:
 
   // The item object, or null.
   static InventoryItem* GetInventoryItem(INVENTORY_ITEM_ID a_InventoryID);
+  // Takes a drop; true when it is used up (the drop leaves the world).
+  static bool PickupItem(InventoryDrop* a_InventoryDrop);
   // Uses up one carried item of the kind; false (and nothing sent) when none is carried.
   static bool IsInventoryItemUsed(INVENTORY_ITEM_ID a_InventoryID);
   // Restore from / write into the sub-level save data.
@@ -33,6 +36,11 @@ public:
 
   std::vector<engine::Ref<InventoryItem>> m_lstPreDefinedInventoryItems;
   std::map<INVENTORY_ITEM_ID, engine::Ref<InventoryItem>> m_dictInventory;
+
+private:
+  bool pickupItem(InventoryDrop& a_Drop);
+  bool pickupHelmet(InventoryItem& a_Item, InventoryDrop& a_Drop);
+  bool pickupHealth(InventoryItem& a_Item, InventoryDrop& a_Drop);
 };
 
 }  // namespace ns_Brindle

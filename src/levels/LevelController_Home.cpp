@@ -39,7 +39,7 @@ void LevelController_Home::onCreated() {
 void LevelController_Home::onUpdate() {
   engine::UIText* clock = m_txtDigitalWallClock.get();
   if (!clock) return;
-  const engine::LocalDateTime now = world().localClock().now();
+  const engine::LocalDateTime now = world().clock().now();
   const int minuteOfDay = now.hour * 60 + now.minute;
   if (minuteOfDay == m_iShownClockMinute) return;
   m_iShownClockMinute = minuteOfDay;

@@ -210,8 +210,19 @@ void LevelManager::saveToPlayerPrefs(const SubLevelData& a_SubLevel) {
 }
 
 void LevelManager::loadLevelDataFromPlayerPrefs() {
-  // Kept even when the catalogue no longer has it: continuing then logs the lookup and stays home.
-  setLastCheckpointLevel(PlayerDataManager::GetString(PLAYER_KEYS::_VELDRUN_CHECKPOINT_LEVEL).value_or(""));
+  const std::string checkpoint = PlayerDataManager::GetString(PLAYER_KEYS::_VELDRUN_CHECKPOINT_LEVEL).value_or("");
+  LevelData* level = nullptr;
+  SubLevelData* subLevel = nullptr;
+  if (!checkpoint.empty() && lookUp(checkpoint, level, subLevel, false) && subLevel && !subLevel->m_bIsCheckpointLevel) {
+    world().logError("LevelManager::LoadLevelDataFromPlayerPrefs:: The stored checkpoint '" + checkpoint +
+                     "' is not a checkpoint level; it is ignored");
+    m_strLastCheckpointLevel.clear();
+  } else if (checkpoint.empty()) {
+    m_strLastCheckpointLevel.clear();  // nothing to store (a stored value of another type stays as it is)
+  } else {
+    // Kept even when the catalogue no longer has it: continuing then logs the lookup and stays home.
+    setLastCheckpointLevel(checkpoint);
+  }
 
   for (LevelData& lvl : m_lstLevelData) {
     for (SubLevelData& sub : lvl.m_lstSubLevels) {

@@ -19,6 +19,21 @@ std::string typeName(EntryType a_EntryType) {
   return name.empty() ? std::to_string(static_cast<int>(a_EntryType)) : std::string(name);
 }
 
+// Bools are stored as integers.
+engine::PrefKind storedKind(EntryType a_EntryType) {
+  switch (a_EntryType) {
+    case EntryType::EntryType_STRING: return engine::PrefKind::Text;
+    case EntryType::EntryType_FLOAT: return engine::PrefKind::Float;
+    default: return engine::PrefKind::Int;
+  }
+}
+
+// A stored value of another type (reported once, when the user's data is read) never replaces
+// the entry's value.
+bool storedAsItsType(const engine::KeyValueStore& a_Store, const PlayerDataEntry& a_Entry) {
+  return a_Entry.m_bIsSavedIntoDeviceData && a_Store.kindOf(a_Entry.m_strEntryID) == storedKind(a_Entry.m_EntryType);
+}
+
 void logGetFailure(PLAYER_KEYS a_Key) {
   logError("PlayerDataManager::GetPlayerDataWithEntry:: Unable to get player data with entry :" + playerKeyName(a_Key));
 }
@@ -71,7 +86,14 @@ void PlayerDataManager::initDataWithUsername(std::string_view a_strUsername) {
     if (!entry.m_bIsSavedIntoDeviceData) continue;
 
     const std::string& id = entry.m_strEntryID;
-    if (store.hasKey(id)) {
+    const engine::PrefKind stored = store.kindOf(id);
+    if (stored != engine::PrefKind::Missing && stored != storedKind(entry.m_EntryType)) {
+      // Written by something else: the entry keeps its authored value and the stored one is
+      // left as it is. The key is named without the user's name.
+      logError("PlayerDataManager::InitDataWithUsername:: The stored entry " + keyName + " holds " +
+               engine::prefKindName(stored) + " where " + engine::prefKindName(storedKind(entry.m_EntryType)) +
+               " is expected; it is ignored");
+    } else if (stored != engine::PrefKind::Missing) {
       switch (entry.m_EntryType) {
         case EntryType::EntryType_STRING: entry.m_stringEntry = store.getString(id); break;
         case EntryType::EntryType_INT: entry.m_intEntry = store.getInt(id); break;
@@ -112,7 +134,7 @@ std::optional<std::string> PlayerDataManager::GetString(PLAYER_KEYS a_Key) {
   PlayerDataManager* self = instanceFor("GetString");
   PlayerDataEntry* entry = self ? self->entryForGet(a_Key, EntryType::EntryType_STRING) : nullptr;
   if (!entry) return std::nullopt;
-  if (entry->m_bIsSavedIntoDeviceData) entry->m_stringEntry = self->world().prefs().getString(entry->m_strEntryID);
+  if (storedAsItsType(self->world().prefs(), *entry)) entry->m_stringEntry = self->world().prefs().getString(entry->m_strEntryID);
   return entry->m_stringEntry;
 }
 
@@ -120,7 +142,7 @@ std::int32_t PlayerDataManager::GetInt(PLAYER_KEYS a_Key) {
   PlayerDataManager* self = instanceFor("GetInt");
   PlayerDataEntry* entry = self ? self->entryForGet(a_Key, EntryType::EntryType_INT) : nullptr;
   if (!entry) return 0;
-  if (entry->m_bIsSavedIntoDeviceData) entry->m_intEntry = self->world().prefs().getInt(entry->m_strEntryID);
+  if (storedAsItsType(self->world().prefs(), *entry)) entry->m_intEntry = self->world().prefs().getInt(entry->m_strEntryID);
   return entry->m_intEntry;
 }
 
@@ -128,7 +150,7 @@ bool PlayerDataManager::GetBool(PLAYER_KEYS a_Key) {
   PlayerDataManager* self = instanceFor("GetBool");
   PlayerDataEntry* entry = self ? self->entryForGet(a_Key, EntryType::EntryType_BOOL) : nullptr;
   if (!entry) return false;
-  if (entry->m_bIsSavedIntoDeviceData) entry->m_boolEntry = self->world().prefs().getInt(entry->m_strEntryID) != 0;
+  if (storedAsItsType(self->world().prefs(), *entry)) entry->m_boolEntry = self->world().prefs().getInt(entry->m_strEntryID) != 0;
   return entry->m_boolEntry;
 }
 
@@ -136,7 +158,7 @@ float PlayerDataManager::GetFloat(PLAYER_KEYS a_Key) {
   PlayerDataManager* self = instanceFor("GetFloat");
   PlayerDataEntry* entry = self ? self->entryForGet(a_Key, EntryType::EntryType_FLOAT) : nullptr;
   if (!entry) return 0.0f;
-  if (entry->m_bIsSavedIntoDeviceData) entry->m_floatEntry = self->world().prefs().getFloat(entry->m_strEntryID);
+  if (storedAsItsType(self->world().prefs(), *entry)) entry->m_floatEntry = self->world().prefs().getFloat(entry->m_strEntryID);
   return entry->m_floatEntry;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Json.hpp"
+#include "engine/DataValue.hpp"
 
 namespace ns_Brindle {
 
@@ -16,11 +16,11 @@ int asInt(E value) noexcept {
   return static_cast<int>(value);
 }
 
-engine::Json weaponInfoToJson(const WeaponInfo& a_Info) {
-  engine::Json out = engine::Json::object();
-  out["m_WeaponType"] = asInt(a_Info.m_WeaponType);
-  out["m_iTotalBulletsCount"] = a_Info.m_iTotalBulletsCount;
-  out["m_iBulletInFirstMag"] = a_Info.m_iBulletInFirstMag;
+engine::DataObject weaponInfoToData(const WeaponInfo& a_Info) {
+  engine::DataObject out;
+  out.set("m_WeaponType", asInt(a_Info.m_WeaponType));
+  out.set("m_iTotalBulletsCount", a_Info.m_iTotalBulletsCount);
+  out.set("m_iBulletInFirstMag", a_Info.m_iBulletInFirstMag);
   return out;
 }
 
@@ -35,32 +35,32 @@ public:
   }
 
   // Absent: keeps the default. Present: must be an integer in 32 bits, and >= a_iMin.
-  bool readInt(const engine::Json& a_Object, const char* a_strKey, const std::string& a_strPath, int& a_iOut,
+  bool readInt(const engine::DataValue& a_Object, const char* a_strKey, const std::string& a_strPath, int& a_iOut,
                std::int64_t a_iMin = INT32_MIN) {
-    const engine::Json* v = engine::jsonFind(a_Object, a_strKey);
-    if (!v) return true;
+    const engine::DataValue v = a_Object[a_strKey];
+    if (!v.exists()) return true;
     const std::string path = engine::jsonPathJoin(a_strPath, a_strKey);
-    std::optional<std::int32_t> value = engine::jsonGetInt(a_Object, a_strKey);
-    if (!value) return fail(path, "expected a 32-bit integer, found " + v->dump());
+    std::optional<std::int32_t> value = v.asInt32();
+    if (!value) return fail(path, "expected a 32-bit integer, found " + v.dump());
     if (*value < a_iMin) return fail(path, "out of range: " + std::to_string(*value));
     a_iOut = *value;
     return true;
   }
 
-  bool readBool(const engine::Json& a_Object, const char* a_strKey, const std::string& a_strPath, bool& a_bOut) {
-    const engine::Json* v = engine::jsonFind(a_Object, a_strKey);
-    if (!v) return true;
-    if (!v->is_boolean()) return fail(engine::jsonPathJoin(a_strPath, a_strKey), "expected true or false, found " + v->dump());
-    a_bOut = v->get<bool>();
+  bool readBool(const engine::DataValue& a_Object, const char* a_strKey, const std::string& a_strPath, bool& a_bOut) {
+    const engine::DataValue v = a_Object[a_strKey];
+    if (!v.exists()) return true;
+    if (!v.isBool()) return fail(engine::jsonPathJoin(a_strPath, a_strKey), "expected true or false, found " + v.dump());
+    a_bOut = v.asBool();
     return true;
   }
 
   // Only values that name an enumerator are taken; the number never indexes anything.
   template <class E>
-  bool readEnum(const engine::Json& a_Object, const char* a_strKey, const std::string& a_strPath, E& a_Out,
+  bool readEnum(const engine::DataValue& a_Object, const char* a_strKey, const std::string& a_strPath, E& a_Out,
                 E a_ExcludedValue, bool a_bHasExcluded) {
     int raw = asInt(a_Out);
-    const bool present = engine::jsonFind(a_Object, a_strKey) != nullptr;
+    const bool present = a_Object.has(a_strKey);
     if (!readInt(a_Object, a_strKey, a_strPath, raw)) return false;
     if (!present) return true;
     for (const auto& [value, name] : engine::EnumNames<E>::values) {
@@ -72,25 +72,25 @@ public:
     return fail(engine::jsonPathJoin(a_strPath, a_strKey), "not a valid value: " + std::to_string(raw));
   }
 
-  // Absent: nullptr and true. Present but not an object: false.
-  bool object(const engine::Json& a_Parent, const char* a_strKey, const std::string& a_strPath,
-              const engine::Json*& a_Out) {
-    a_Out = nullptr;
-    const engine::Json* v = engine::jsonFind(a_Parent, a_strKey);
-    if (!v) return true;
-    if (!v->is_object()) return fail(engine::jsonPathJoin(a_strPath, a_strKey), "expected an object, found " + v->dump());
+  // Absent: an absent value and true. Present but not an object: false.
+  bool object(const engine::DataValue& a_Parent, const char* a_strKey, const std::string& a_strPath,
+              engine::DataValue& a_Out) {
+    a_Out = {};
+    const engine::DataValue v = a_Parent[a_strKey];
+    if (!v.exists()) return true;
+    if (!v.isObject()) return fail(engine::jsonPathJoin(a_strPath, a_strKey), "expected an object, found " + v.dump());
     a_Out = v;
     return true;
   }
 
-  bool weaponInfo(const engine::Json& a_Parent, const char* a_strKey, const std::string& a_strPath, WeaponInfo& a_Out) {
-    const engine::Json* o = nullptr;
+  bool weaponInfo(const engine::DataValue& a_Parent, const char* a_strKey, const std::string& a_strPath, WeaponInfo& a_Out) {
+    engine::DataValue o;
     if (!object(a_Parent, a_strKey, a_strPath, o)) return false;
-    if (!o) return true;
+    if (!o.exists()) return true;
     const std::string path = engine::jsonPathJoin(a_strPath, a_strKey);
-    return readEnum(*o, "m_WeaponType", path, a_Out.m_WeaponType, WEAPON_TYPE::NONE, false) &&
-           readInt(*o, "m_iTotalBulletsCount", path, a_Out.m_iTotalBulletsCount, 0) &&
-           readInt(*o, "m_iBulletInFirstMag", path, a_Out.m_iBulletInFirstMag, 0);
+    return readEnum(o, "m_WeaponType", path, a_Out.m_WeaponType, WEAPON_TYPE::NONE, false) &&
+           readInt(o, "m_iTotalBulletsCount", path, a_Out.m_iTotalBulletsCount, 0) &&
+           readInt(o, "m_iBulletInFirstMag", path, a_Out.m_iBulletInFirstMag, 0);
   }
 
 private:
@@ -126,27 +126,27 @@ bool nestingWithin(std::string_view a_strText, int a_iLimit) {
 }  // namespace
 
 std::string SubLevelSavedData::toJsonText() const {
-  engine::Json weapons = engine::Json::object();
-  weapons["m_MeleeWeaponInfo"] = weaponInfoToJson(m_WeaponInventory.m_MeleeWeaponInfo);
-  weapons["m_PrimaryWeaponInfo"] = weaponInfoToJson(m_WeaponInventory.m_PrimaryWeaponInfo);
-  weapons["m_SecondaryWeaponInfo"] = weaponInfoToJson(m_WeaponInventory.m_SecondaryWeaponInfo);
-  weapons["m_CurrentWeaponCateogoryType"] = asInt(m_WeaponInventory.m_CurrentWeaponCateogoryType);
+  engine::DataObject weapons;
+  weapons.set("m_MeleeWeaponInfo", weaponInfoToData(m_WeaponInventory.m_MeleeWeaponInfo));
+  weapons.set("m_PrimaryWeaponInfo", weaponInfoToData(m_WeaponInventory.m_PrimaryWeaponInfo));
+  weapons.set("m_SecondaryWeaponInfo", weaponInfoToData(m_WeaponInventory.m_SecondaryWeaponInfo));
+  weapons.set("m_CurrentWeaponCateogoryType", asInt(m_WeaponInventory.m_CurrentWeaponCateogoryType));
 
-  engine::Json helmet = engine::Json::object();
-  helmet["m_iHelmetStrength"] = m_ItemInventory.m_HelmetStructure.m_iHelmetStrength;
-  helmet["m_bIsHelmetCarried"] = m_ItemInventory.m_HelmetStructure.m_bIsHelmetCarried;
+  engine::DataObject helmet;
+  helmet.set("m_iHelmetStrength", m_ItemInventory.m_HelmetStructure.m_iHelmetStrength);
+  helmet.set("m_bIsHelmetCarried", m_ItemInventory.m_HelmetStructure.m_bIsHelmetCarried);
 
-  engine::Json items = engine::Json::object();
-  items["m_HelmetStructure"] = std::move(helmet);
-  items["m_iPowerNodeCount"] = m_ItemInventory.m_iPowerNodeCount;
-  items["m_iC4Count"] = m_ItemInventory.m_iC4Count;
-  items["m_iBloodBagCount"] = m_ItemInventory.m_iBloodBagCount;
+  engine::DataObject items;
+  items.set("m_HelmetStructure", helmet);
+  items.set("m_iPowerNodeCount", m_ItemInventory.m_iPowerNodeCount);
+  items.set("m_iC4Count", m_ItemInventory.m_iC4Count);
+  items.set("m_iBloodBagCount", m_ItemInventory.m_iBloodBagCount);
 
-  engine::Json out = engine::Json::object();
-  out["m_WeaponInventory"] = std::move(weapons);
-  out["m_ItemInventory"] = std::move(items);
-  out["m_iPlayerHealth"] = m_iPlayerHealth;
-  return engine::writeCompact(out);
+  engine::DataObject out;
+  out.set("m_WeaponInventory", weapons);
+  out.set("m_ItemInventory", items);
+  out.set("m_iPlayerHealth", m_iPlayerHealth);
+  return out.writeCompact();
 }
 
 std::optional<SubLevelSavedData> SubLevelSavedData::fromJsonText(std::string_view a_strText, std::string* a_strError) {
@@ -156,48 +156,48 @@ std::optional<SubLevelSavedData> SubLevelSavedData::fromJsonText(std::string_vie
     return std::nullopt;
   }
   std::string parseError;
-  std::optional<engine::Json> json = engine::parseJson(a_strText, &parseError);
-  if (!json) {
+  std::optional<engine::DataCopy> parsed = engine::parseData(a_strText, &parseError);
+  if (!parsed) {
     r.fail("", "not JSON (" + parseError + ")");
     return std::nullopt;
   }
-  if (!json->is_object()) {
-    r.fail("", "expected an object, found " + json->dump());
+  const engine::DataValue root = parsed->value();
+  if (!root.isObject()) {
+    r.fail("", "expected an object, found " + root.dump());
     return std::nullopt;
   }
 
   SubLevelSavedData data;
-  const engine::Json& root = *json;
 
-  const engine::Json* weapons = nullptr;
+  engine::DataValue weapons;
   if (!r.object(root, "m_WeaponInventory", "", weapons)) return std::nullopt;
-  if (weapons) {
+  if (weapons.exists()) {
     const std::string path = "m_WeaponInventory";
     WeaponInventoryStructure& w = data.m_WeaponInventory;
-    if (!r.weaponInfo(*weapons, "m_MeleeWeaponInfo", path, w.m_MeleeWeaponInfo) ||
-        !r.weaponInfo(*weapons, "m_PrimaryWeaponInfo", path, w.m_PrimaryWeaponInfo) ||
-        !r.weaponInfo(*weapons, "m_SecondaryWeaponInfo", path, w.m_SecondaryWeaponInfo) ||
-        !r.readEnum(*weapons, "m_CurrentWeaponCateogoryType", path, w.m_CurrentWeaponCateogoryType,
+    if (!r.weaponInfo(weapons, "m_MeleeWeaponInfo", path, w.m_MeleeWeaponInfo) ||
+        !r.weaponInfo(weapons, "m_PrimaryWeaponInfo", path, w.m_PrimaryWeaponInfo) ||
+        !r.weaponInfo(weapons, "m_SecondaryWeaponInfo", path, w.m_SecondaryWeaponInfo) ||
+        !r.readEnum(weapons, "m_CurrentWeaponCateogoryType", path, w.m_CurrentWeaponCateogoryType,
                     WEAPON_CATEGORY_TYPE::MAX_WEAPON_CATEGORIES, true))
       return std::nullopt;
   }
 
-  const engine::Json* items = nullptr;
+  engine::DataValue items;
   if (!r.object(root, "m_ItemInventory", "", items)) return std::nullopt;
-  if (items) {
+  if (items.exists()) {
     const std::string path = "m_ItemInventory";
     ItemInventoryStructure& i = data.m_ItemInventory;
-    const engine::Json* helmet = nullptr;
-    if (!r.object(*items, "m_HelmetStructure", path, helmet)) return std::nullopt;
-    if (helmet) {
+    engine::DataValue helmet;
+    if (!r.object(items, "m_HelmetStructure", path, helmet)) return std::nullopt;
+    if (helmet.exists()) {
       const std::string helmetPath = engine::jsonPathJoin(path, "m_HelmetStructure");
-      if (!r.readInt(*helmet, "m_iHelmetStrength", helmetPath, i.m_HelmetStructure.m_iHelmetStrength, 0) ||
-          !r.readBool(*helmet, "m_bIsHelmetCarried", helmetPath, i.m_HelmetStructure.m_bIsHelmetCarried))
+      if (!r.readInt(helmet, "m_iHelmetStrength", helmetPath, i.m_HelmetStructure.m_iHelmetStrength, 0) ||
+          !r.readBool(helmet, "m_bIsHelmetCarried", helmetPath, i.m_HelmetStructure.m_bIsHelmetCarried))
         return std::nullopt;
     }
-    if (!r.readInt(*items, "m_iPowerNodeCount", path, i.m_iPowerNodeCount, 0) ||
-        !r.readInt(*items, "m_iC4Count", path, i.m_iC4Count, 0) ||
-        !r.readInt(*items, "m_iBloodBagCount", path, i.m_iBloodBagCount, 0))
+    if (!r.readInt(items, "m_iPowerNodeCount", path, i.m_iPowerNodeCount, 0) ||
+        !r.readInt(items, "m_iC4Count", path, i.m_iC4Count, 0) ||
+        !r.readInt(items, "m_iBloodBagCount", path, i.m_iBloodBagCount, 0))
       return std::nullopt;
   }
 

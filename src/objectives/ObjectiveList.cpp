@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/Json.hpp"
+#include "engine/DataValue.hpp"
 #include "engine/Registration.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"
@@ -46,18 +46,17 @@ const ScriptableObjectiveGroup* ObjectiveList::find(std::string_view a_strGroupI
   return it == m_dictObjectiveGroup.end() ? nullptr : it->second;
 }
 
-ObjectiveList ObjectiveList::Load(const engine::Json& a_Document, engine::LoadContext& a_Context) {
+ObjectiveList ObjectiveList::Load(const engine::DataValue& a_Document, engine::LoadContext& a_Context) {
   ObjectiveList list;
   list.m_strAssetFile = a_Context.file();
-  if (!a_Document.is_object()) {
-    a_Context.error("", "expected an objective list object, found " + engine::jsonTypeName(a_Document));
+  if (!a_Document.isObject()) {
+    a_Context.error("", "expected an objective list object, found " + a_Document.typeName());
     return list;
   }
   engine::loadRecord(list, a_Document, a_Context, "");
   DataAssets::TypeCache isGroup(a_Context.world().types(), &ObjectivePoolManager::IsObjectiveGroupType);
   DataAssets::TypeCache isObjective(a_Context.world().types(), &ObjectivePoolManager::IsObjectiveType);
   const std::string listName = DataAssets::Quoted(list.m_strName);
-  static const engine::Json kNone;
 
   list.m_iObjectiveGroupCount = DataAssets::UsedCount(a_Document, "m_iObjectiveGroupCount", list.m_iObjectiveGroupCount,
                                                       list.m_lstObjectiveGroup.size(), a_Context, "", "groups");
@@ -68,7 +67,7 @@ ObjectiveList ObjectiveList::Load(const engine::Json& a_Document, engine::LoadCo
   for (std::size_t g = 0; g < list.m_lstObjectiveGroup.size(); ++g) {
     ScriptableObjectiveGroup& group = list.m_lstObjectiveGroup[g];
     const std::string gPath = engine::jsonPathJoin("m_lstObjectiveGroup", g);
-    const engine::Json* gJson = DataAssets::Element(a_Document, "m_lstObjectiveGroup", g);
+    const engine::DataValue gJson = DataAssets::Element(a_Document, "m_lstObjectiveGroup", g);
     const std::string groupName = "group " + DataAssets::Quoted(group.m_strID) + " of objective list " + listName;
 
     if (!isGroup(group.m_strType)) {
@@ -83,7 +82,7 @@ ObjectiveList ObjectiveList::Load(const engine::Json& a_Document, engine::LoadCo
                                                                   " in objective list " + listName + "; the first one is kept");
       continue;
     }
-    group.m_iObjectiveCount = DataAssets::UsedCount(gJson ? *gJson : kNone, "m_iObjectiveCount", group.m_iObjectiveCount,
+    group.m_iObjectiveCount = DataAssets::UsedCount(gJson, "m_iObjectiveCount", group.m_iObjectiveCount,
                                                     group.m_lstScriptibeObjective.size(), a_Context, gPath, "objectives");
     group.m_lstScriptibeObjective.resize(static_cast<std::size_t>(group.m_iObjectiveCount));
 
@@ -92,7 +91,7 @@ ObjectiveList ObjectiveList::Load(const engine::Json& a_Document, engine::LoadCo
     for (std::size_t o = 0; o < group.m_lstScriptibeObjective.size(); ++o) {
       ScriptableObjective& objective = group.m_lstScriptibeObjective[o];
       const std::string oPath = engine::jsonPathJoin(engine::jsonPathJoin(gPath, "m_lstScriptibeObjective"), o);
-      const engine::Json* oJson = gJson ? DataAssets::Element(*gJson, "m_lstScriptibeObjective", o) : nullptr;
+      const engine::DataValue oJson = DataAssets::Element(gJson, "m_lstScriptibeObjective", o);
       const std::string objectiveName = DataAssets::RecordName("objective", objective.m_strID, o) + " of " + groupName;
       if (!isObjective(objective.m_strType)) {
         a_Context.error(engine::jsonPathJoin(oPath, "m_strType"), "objective type " + DataAssets::Quoted(objective.m_strType) +
@@ -101,7 +100,7 @@ ObjectiveList ObjectiveList::Load(const engine::Json& a_Document, engine::LoadCo
         continue;
       }
       objective.m_iAttributeCount =
-          DataAssets::UsedCount(oJson ? *oJson : kNone, "m_iAttributeCount", objective.m_iAttributeCount,
+          DataAssets::UsedCount(oJson, "m_iAttributeCount", objective.m_iAttributeCount,
                                 objective.m_lstAttributes.size(), a_Context, oPath, "attributes");
       const KeyValueAttribute* reported = nullptr;
       for (int a = 0; a < objective.m_iAttributeCount; ++a)
@@ -127,7 +126,7 @@ ObjectiveList ObjectiveList::Load(const engine::Json& a_Document, engine::LoadCo
 std::vector<ObjectiveList> ObjectiveList::LoadAll(engine::World& a_World) {
   std::vector<ObjectiveList> lists;
   DataAssets::ForEach(a_World, ObjectiveManager::OBJECTIVE_LIST_ASSETS_PATH,
-                      [&](const engine::Json& document, engine::LoadContext& context) {
+                      [&](const engine::DataValue& document, engine::LoadContext& context) {
                         lists.push_back(Load(document, context));
                       });
   return lists;

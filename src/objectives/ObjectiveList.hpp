@@ -37,7 +37,7 @@ struct ObjectiveList {
   // Reads every "<dataRoot>/Resources/ObjectiveListAssets/*.json" in file-name order (counts,
   // types and duplicates handled as for task lists).
   static std::vector<ObjectiveList> LoadAll(engine::World& a_World);
-  static ObjectiveList Load(const engine::Json& a_Document, engine::LoadContext& a_Context);
+  static ObjectiveList Load(const engine::DataValue& a_Document, engine::LoadContext& a_Context);
 };
 
 }  // namespace ns_Brindle

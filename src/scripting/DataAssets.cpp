@@ -5,24 +5,23 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Json.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"
 
 namespace ns_Brindle {
 
 void DataAssets::ForEach(engine::World& a_World, std::string_view a_strFolder,
-                         const std::function<void(const engine::Json&, engine::LoadContext&)>& a_Visit) {
+                         const std::function<void(const engine::DataValue&, engine::LoadContext&)>& a_Visit) {
   engine::forEachDataAsset(a_World, a_strFolder, a_Visit);
 }
 
-int DataAssets::UsedCount(const engine::Json& a_Record, std::string_view a_strCountKey, int a_iCount,
+int DataAssets::UsedCount(const engine::DataValue& a_Record, std::string_view a_strCountKey, int a_iCount,
                           std::size_t a_iListLength, engine::LoadContext& a_Context, const std::string& a_strPath,
                           std::string_view a_strWhat) {
   const int length = static_cast<int>(std::min<std::size_t>(a_iListLength, 0x7fffffff));
-  if (!a_Record.is_object() || !a_Record.contains(std::string(a_strCountKey))) return length;
+  if (!a_Record.isObject() || !a_Record.has(a_strCountKey)) return length;
   // A count that did not load (reported by the loader) counts as absent.
-  if (!a_Record[std::string(a_strCountKey)].is_number()) return length;
+  if (!a_Record[a_strCountKey].isNumber()) return length;
   const std::string path = engine::jsonPathJoin(a_strPath, a_strCountKey);
   if (a_iCount < 0) {
     a_Context.error(path, "negative count " + std::to_string(a_iCount) + "; no " + std::string(a_strWhat) + " are used");
@@ -36,10 +35,9 @@ int DataAssets::UsedCount(const engine::Json& a_Record, std::string_view a_strCo
   return a_iCount;
 }
 
-const engine::Json* DataAssets::Element(const engine::Json& a_Object, std::string_view a_strKey, std::size_t a_iIndex) {
-  const engine::Json* list = engine::jsonGetArray(a_Object, a_strKey);
-  if (!list || a_iIndex >= list->size()) return nullptr;
-  return &(*list)[a_iIndex];
+engine::DataValue DataAssets::Element(const engine::DataValue& a_Object, std::string_view a_strKey,
+                                      std::size_t a_iIndex) {
+  return a_Object[a_strKey][a_iIndex];
 }
 
 std::string DataAssets::Quoted(std::string_view a_strText) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DataValue.hpp"
 #include "engine/Reflection.hpp"
 
 namespace engine {
@@ -21,17 +22,17 @@ public:
   // Calls `a_Visit` with each file's document and a load context naming the file. Files that
   // are missing or not JSON are reported and skipped; a missing folder holds no assets.
   static void ForEach(engine::World& a_World, std::string_view a_strFolder,
-                      const std::function<void(const engine::Json&, engine::LoadContext&)>& a_Visit);
+                      const std::function<void(const engine::DataValue&, engine::LoadContext&)>& a_Visit);
 
   // The number of entries of a list to use. A count absent from `a_Record` is the list's
   // length (so is one that is not a number, which the record loader reported); a negative count
   // is 0 and a count beyond the list is its length, both reported.
-  static int UsedCount(const engine::Json& a_Record, std::string_view a_strCountKey, int a_iCount,
+  static int UsedCount(const engine::DataValue& a_Record, std::string_view a_strCountKey, int a_iCount,
                        std::size_t a_iListLength, engine::LoadContext& a_Context, const std::string& a_strPath,
                        std::string_view a_strWhat);
 
-  // The entry `a_iIndex` of the array `a_strKey` of an object, or null.
-  static const engine::Json* Element(const engine::Json& a_Object, std::string_view a_strKey, std::size_t a_iIndex);
+  // The entry `a_iIndex` of the array `a_strKey` of an object; absent when there is none.
+  static engine::DataValue Element(const engine::DataValue& a_Object, std::string_view a_strKey, std::size_t a_iIndex);
   // "'text'" for error lines.
   static std::string Quoted(std::string_view a_strText);
   // "task 'T1'", or "task #3" for a record without an id.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/Json.hpp"
+#include "engine/DataValue.hpp"
 #include "engine/Registration.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"
@@ -47,11 +47,11 @@ const ScriptableSequence* TaskList::find(std::string_view a_strSequenceID) const
   return it == m_dictSequence.end() ? nullptr : it->second;
 }
 
-TaskList TaskList::Load(const engine::Json& a_Document, engine::LoadContext& a_Context) {
+TaskList TaskList::Load(const engine::DataValue& a_Document, engine::LoadContext& a_Context) {
   TaskList list;
   list.m_strAssetFile = a_Context.file();
-  if (!a_Document.is_object()) {
-    a_Context.error("", "expected a task list object, found " + engine::jsonTypeName(a_Document));
+  if (!a_Document.isObject()) {
+    a_Context.error("", "expected a task list object, found " + a_Document.typeName());
     return list;
   }
   engine::loadRecord(list, a_Document, a_Context, "");
@@ -68,7 +68,7 @@ TaskList TaskList::Load(const engine::Json& a_Document, engine::LoadContext& a_C
   for (std::size_t s = 0; s < list.m_lstSequences.size(); ++s) {
     ScriptableSequence& sequence = list.m_lstSequences[s];
     const std::string sPath = engine::jsonPathJoin("m_lstSequences", s);
-    const engine::Json* sJson = DataAssets::Element(a_Document, "m_lstSequences", s);
+    const engine::DataValue sJson = DataAssets::Element(a_Document, "m_lstSequences", s);
     const std::string seqName = "sequence " + DataAssets::Quoted(sequence.m_strSequenceID) + " of task list " + listName;
 
     if (!isSequence(sequence.m_strSequenceType)) {
@@ -87,8 +87,7 @@ TaskList TaskList::Load(const engine::Json& a_Document, engine::LoadContext& a_C
       continue;
     }
 
-    static const engine::Json kNone;
-    sequence.m_iTaskCount = DataAssets::UsedCount(sJson ? *sJson : kNone, "m_iTaskCount", sequence.m_iTaskCount,
+    sequence.m_iTaskCount = DataAssets::UsedCount(sJson, "m_iTaskCount", sequence.m_iTaskCount,
                                                   sequence.m_lstTasks.size(), a_Context, sPath, "tasks");
     sequence.m_lstTasks.resize(static_cast<std::size_t>(sequence.m_iTaskCount));
 
@@ -97,7 +96,7 @@ TaskList TaskList::Load(const engine::Json& a_Document, engine::LoadContext& a_C
     for (std::size_t t = 0; t < sequence.m_lstTasks.size(); ++t) {
       ScriptableTask& task = sequence.m_lstTasks[t];
       const std::string tPath = engine::jsonPathJoin(engine::jsonPathJoin(sPath, "m_lstTasks"), t);
-      const engine::Json* tJson = sJson ? DataAssets::Element(*sJson, "m_lstTasks", t) : nullptr;
+      const engine::DataValue tJson = DataAssets::Element(sJson, "m_lstTasks", t);
       const std::string taskName = DataAssets::RecordName("task", task.m_strTaskID, t) + " of " + seqName;
       if (!isTask(task.m_strTaskType)) {
         a_Context.error(engine::jsonPathJoin(tPath, "m_strTaskType"),
@@ -105,7 +104,7 @@ TaskList TaskList::Load(const engine::Json& a_Document, engine::LoadContext& a_C
                             " names no task class; the task is left out");
         continue;
       }
-      task.m_iAttributeCount = DataAssets::UsedCount(tJson ? *tJson : kNone, "m_iAttributeCount", task.m_iAttributeCount,
+      task.m_iAttributeCount = DataAssets::UsedCount(tJson, "m_iAttributeCount", task.m_iAttributeCount,
                                                      task.m_lstTaskAttributes.size(), a_Context, tPath, "attributes");
       // The reported type is the pool the task goes back to: it must repeat the record's type.
       const KeyValueAttribute* reported = nullptr;
@@ -132,7 +131,7 @@ TaskList TaskList::Load(const engine::Json& a_Document, engine::LoadContext& a_C
 std::vector<TaskList> TaskList::LoadAll(engine::World& a_World) {
   std::vector<TaskList> lists;
   DataAssets::ForEach(a_World, TaskManager::TASK_LIST_ASSETS_PATH,
-                      [&](const engine::Json& document, engine::LoadContext& context) {
+                      [&](const engine::DataValue& document, engine::LoadContext& context) {
                         lists.push_back(Load(document, context));
                       });
   return lists;

@@ -47,7 +47,7 @@ struct TaskList {
   // and duplicate ids are reported with file and path, and the bad entries are left out.
   static std::vector<TaskList> LoadAll(engine::World& a_World);
   // One list from a JSON document (tests and tools); problems go to the context.
-  static TaskList Load(const engine::Json& a_Document, engine::LoadContext& a_Context);
+  static TaskList Load(const engine::DataValue& a_Document, engine::LoadContext& a_Context);
 };
 
 }  // namespace ns_Brindle

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameLog.hpp"
+#include "engine/UI.hpp"
 
 namespace ns_Brindle {
 
@@ -73,6 +74,17 @@ void UI_LoadingPanel::appendTextView(std::string& a_strOut) const {
   a_strOut += "Loading ";
   std::string_view page = shownPageID();
   a_strOut += page.empty() ? std::string_view("(no page)") : page;
+  // A page with words (the quote) shows them too.
+  auto it = m_dictLoadingPanels.find(page);
+  const LoadingBase* shown = it == m_dictLoadingPanels.end() ? nullptr : it->second.get();
+  if (const engine::UIText* text = shown ? shown->object().getComponentInChildren<engine::UIText>() : nullptr) {
+    // Words that bring their own quotation marks keep them.
+    const std::string shownText = text->visibleText();
+    const bool quoted = !shownText.empty() && shownText.front() == '"';
+    a_strOut += quoted ? " " : " \"";
+    a_strOut += shownText;
+    if (!quoted) a_strOut += '"';
+  }
 }
 
 }  // namespace ns_Brindle

@@ -86,7 +86,9 @@ void UI_ScreenFader::appendTextView(std::string& a_strOut) const {
   a_strOut += "Fader ";
   const engine::UIImage* image = m_imgFader.get();
   // One decimal: the view changes a few times per fade, not every frame.
-  a_strOut += engine::formatFloat(image ? std::round(image->color().a * 10.0f) / 10.0f : 0.0f, 2);
+  const float alpha = image ? std::round(image->color().a * 10.0f) / 10.0f : 0.0f;
+  a_strOut += engine::formatFloat(alpha, 2);
+  a_strOut += alpha >= 1.0f ? " (black)" : alpha <= 0.0f ? " (clear)" : " (fading)";
 }
 
 }  // namespace ns_Brindle

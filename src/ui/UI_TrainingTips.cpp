@@ -4,6 +4,7 @@
 
 #include "core/GameLog.hpp"
 #include "engine/Text.hpp"
+#include "engine/UI.hpp"
 
 namespace ns_Brindle {
 
@@ -59,7 +60,15 @@ bool UI_TrainingTips::showTip(std::string_view a_strCode) {
 void UI_TrainingTips::appendTextView(std::string& a_strOut) const {
   a_strOut += "Tip ";
   const UI_TipEntity* tip = m_CurrentTip.get();
-  a_strOut += tip ? std::string_view(tip->TipID()) : std::string_view("(none)");
+  // What the player reads: the tip's text, or its id when the tip has none.
+  const engine::UIText* text = tip ? tip->object().getComponentInChildren<engine::UIText>() : nullptr;
+  if (text) {
+    a_strOut += '"';
+    a_strOut += text->visibleText();
+    a_strOut += '"';
+  } else {
+    a_strOut += tip ? std::string_view(tip->TipID()) : std::string_view("(none)");
+  }
 }
 
 }  // namespace ns_Brindle

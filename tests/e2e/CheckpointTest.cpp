@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -33,10 +34,11 @@ constexpr const char* kSave104 = "tester_VELDRUN_LEVEL1_104";
 
 // What the player carries into Level1_102 on the scripted road: Level1_100's authored state
 // (health 80, the pistol with 20 rounds, 10 in the magazine, a cracked helmet) less the 20
-// points the warehouse ceiling takes in Level1_101. The rig has no melee weapon object yet.
+// points the warehouse ceiling takes in Level1_101. The melee category holds the bare hands.
 SubLevelSavedData stateAtLevel1_102() {
   SubLevelSavedData s;
   s.m_iPlayerHealth = 60;
+  s.m_WeaponInventory.m_MeleeWeaponInfo.m_WeaponType = WEAPON_TYPE::UNARMED;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_WeaponType = WEAPON_TYPE::FN57;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_iTotalBulletsCount = 20;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_iBulletInFirstMag = 10;
@@ -135,21 +137,28 @@ TEST(CheckpointTest, ASecondRunContinuesAtTheCheckpointWithExactlyTheSavedState)
 
 // ---- killed runs ----------------------------------------------------------------------------
 
-pid_t startVeldrun(const std::vector<std::string>& args) {
+// The child's output goes to `output` so a failing case can show it.
+pid_t startVeldrun(const std::vector<std::string>& args, const std::filesystem::path& output) {
   std::vector<std::string> all{VELDRUN_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const std::string outputPath = output.string();
   pid_t pid = ::fork();
   if (pid == 0) {
-    int devnull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devnull, 1);
-    ::dup2(devnull, 2);
+    int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   return pid;
+}
+
+std::string fileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 struct StoredCheckpoint {
@@ -187,41 +196,74 @@ TEST(CheckpointTest, ARunKilledAroundTheCheckpointWriteLeavesTheOldOrTheNewCheck
   ASSERT_EQ(fresh.checkpoint, "Level1_104");
   ASSERT_TRUE(SubLevelSavedData::fromJsonText(fresh.save104)) << fresh.save104;
 
-  // Kills spread over the whole run and past its end (the write comes late in the run).
-  constexpr int kKills = 20;
-  std::set<std::string> seen;
-  for (int k = 0; k < kKills; ++k) {
-    SCOPED_TRACE("kill " + std::to_string(k));
+  // Kills spread over the run and, most of them, over its late part where the checkpoint is
+  // written and the store closed, run four at a time. The first kill comes at once, so the old
+  // checkpoint is always seen; the last run is left to finish, so the new one is too.
+  constexpr int kKills = 240;
+  constexpr int kWorkers = 4;
+  struct Outcome {
+    StoredCheckpoint stored;
+    std::string problem;  // empty when the case holds
+    ProgramRun next;
+  };
+  std::vector<Outcome> outcomes(kKills);
+  auto runCase = [&](int k) {
+    Outcome& o = outcomes[k];
     const auto file = dir.file("kill" + std::to_string(k) + ".sqlite");
     std::filesystem::copy_file(base, file);
-    pid_t pid = startVeldrun(playArgs(file, "checkpoint_write.txt"));
-    ASSERT_GT(pid, 0);
-    // The last run is left to finish, so the new checkpoint is always seen however slow the machine.
+    pid_t pid = startVeldrun(playArgs(file, "checkpoint_write.txt"), dir.file("kill" + std::to_string(k) + ".out"));
+    if (pid <= 0) {
+      o.problem = "fork failed";
+      return;
+    }
     if (k < kKills - 1) {
-      std::this_thread::sleep_for(duration * 1.2 * k / (kKills - 1));
+      const double at = k % 5 == 0 ? 1.1 * k / kKills : 0.6 + 0.5 * k / kKills;
+      std::this_thread::sleep_for(duration * at);
       ::kill(pid, SIGKILL);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && isSanitizerExit(WEXITSTATUS(status))) o.problem = "sanitizer report in the killed run";
 
-    const StoredCheckpoint s = readStore(file);
-    EXPECT_TRUE(s.opens);
-    EXPECT_TRUE(s.checkpoint == old.checkpoint || s.checkpoint == fresh.checkpoint) << s.checkpoint;
-    EXPECT_EQ(s.save102, old.save102);  // the older save is never touched
-    if (!s.save104.empty()) {
-      auto parsed = SubLevelSavedData::fromJsonText(s.save104);
-      ASSERT_TRUE(parsed) << s.save104;
-      EXPECT_EQ(s.save104, fresh.save104);
-    }
-    seen.insert(s.checkpoint);
+    o.stored = readStore(file);
+    const StoredCheckpoint& s = o.stored;
+    if (!s.opens) o.problem = "the store does not open cleanly";
+    else if (s.checkpoint != old.checkpoint && s.checkpoint != fresh.checkpoint) o.problem = "checkpoint '" + s.checkpoint + "'";
+    else if (s.save102 != old.save102) o.problem = "the older save changed";
+    else if (!s.save104.empty() && s.save104 != fresh.save104) o.problem = "a partial saved state: " + s.save104;
+    if (!o.problem.empty()) return;
 
     // The next run opens it and continues at the checkpoint it holds.
     const auto script = dir.write("continue" + std::to_string(k) + ".txt",
                                   "mount\nuntil state Home_000 within 10\nwait 0.5\n"
                                   "call GameManager.OnContinueFromLastSavedSelected\n"
                                   "until state " + s.checkpoint + " within 3\nwait 0.5\nexpect state " + s.checkpoint + "\n");
-    ProgramRun next = runVeldrun({"play", "--prefs", file.string(), "--user", "tester", "--quiet", "--script", script.string()});
-    EXPECT_EQ(next.exitCode, 0) << next.output;
+    o.next = runVeldrun({"play", "--prefs", file.string(), "--user", "tester", "--quiet", "--script", script.string()});
+    if (o.next.exitCode != 0) o.problem = "the next run failed (exit " + std::to_string(o.next.exitCode) + ")";
+  };
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w)
+    workers.emplace_back([&, w] {
+      for (int k = w; k < kKills; k += kWorkers) runCase(k);
+    });
+  for (std::thread& t : workers) t.join();
+
+  std::set<std::string> seen;
+  const auto kept = std::filesystem::temp_directory_path() / "veldrun-kill-failures";
+  for (int k = 0; k < kKills; ++k) {
+    const Outcome& o = outcomes[k];
+    seen.insert(o.stored.checkpoint);
+    if (o.problem.empty()) continue;
+    // Keep what the case left for a look after the test.
+    const auto keep = kept / ("kill" + std::to_string(k));
+    std::filesystem::create_directories(keep);
+    for (const char* suffix : {".sqlite", ".sqlite-wal", ".out"}) {
+      std::error_code ec;
+      std::filesystem::copy_file(dir.file("kill" + std::to_string(k) + suffix), keep / ("kill" + std::string(suffix)),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    ADD_FAILURE() << "kill " << k << ": " << o.problem << " (kept in " << keep.string() << ")\n--- killed run:\n"
+                  << fileText(dir.file("kill" + std::to_string(k) + ".out")) << "\n--- next run:\n" << o.next.output;
   }
   // Killed straight away the old checkpoint stays; killed after the end the new one is there.
   EXPECT_TRUE(seen.count(old.checkpoint));

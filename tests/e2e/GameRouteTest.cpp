@@ -93,9 +93,12 @@ TEST(GameRouteTest, PointAimsTheRemoteAtARegisteredObject) {
   const engine::Vec3 desk = ns_Brindle::GameObjectManager::GetGameObjectById("Home_Desk")->transform().position();
   const engine::Vec3 toDesk = engine::normalized(desk - ray->position());
   EXPECT_GT(engine::dot(ray->forward(), toDesk), 0.999f);
-  // The pointer hangs from the right hand, which the remote turns.
+  // The pointer hangs from the weapons (home arms none: their holder) in the right hand, which
+  // the remote turns.
   ASSERT_NE(ray->parent(), nullptr);
-  EXPECT_EQ(ray->parent()->object().name(), "RightControllerAnchor");
+  EXPECT_EQ(ray->parent()->object().name(), "WeaponHolder");
+  ASSERT_NE(ray->parent()->parent(), nullptr);
+  EXPECT_EQ(ray->parent()->parent()->object().name(), "RightControllerAnchor");
 }
 
 }  // namespace

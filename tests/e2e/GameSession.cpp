@@ -24,10 +24,13 @@ GameSession::GameSession(SessionOptions options) {
   config.dataRoot = VELDRUN_DATA_DIR;
   config.prefs = prefs_;
   config.log = capture_;
+  platform_ = std::make_shared<engine::platform::FakePlatform>();
+  platform_->setUser(options.user);
+  if (options.platformFail == "request") platform_->failRequests(true);
+  if (options.platformFail == "answer") platform_->answerWithError("the platform could not identify the user");
+  config.platform = platform_;
+  config.vrInput = std::make_shared<engine::vr::FakeVrInput>();
   world_ = std::make_unique<engine::World>(config);
-  world_->platform().setUser(options.user);
-  if (options.platformFail == "request") world_->platform().failRequests(true);
-  if (options.platformFail == "answer") world_->platform().answerWithError("the platform could not identify the user");
   app::GameProbe probe = app::makeGameProbe(*world_, [this](const std::string& line) { panels_.push_back(line); });
   EXPECT_TRUE(world_->start("Init"));
   runner_ = std::make_unique<app::ScriptRunner>(*world_, std::move(probe), static_cast<float>(1.0 / options.fps));

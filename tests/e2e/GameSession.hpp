@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ScriptRunner.hpp"
+#include "engine/Platform.hpp"
 
 namespace engine {
 class World;
@@ -36,6 +37,7 @@ public:
   double elapsed() const noexcept;  // loop time since start-up
 
   engine::World& world() noexcept { return *world_; }
+  engine::platform::FakePlatform& platform() noexcept { return *platform_; }
   engine::LogCapture& log() noexcept { return *capture_; }
   engine::SqliteKeyValueStore& prefs() noexcept { return *prefs_; }
   std::string state() const;
@@ -49,6 +51,7 @@ public:
 private:
   std::shared_ptr<engine::LogCapture> capture_;
   std::shared_ptr<engine::SqliteKeyValueStore> prefs_;
+  std::shared_ptr<engine::platform::FakePlatform> platform_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<app::ScriptRunner> runner_;
   std::vector<std::string> panels_;

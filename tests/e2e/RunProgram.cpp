@@ -3,13 +3,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace e2e {
 
 namespace {
+
+// Set before any child starts; options already in the environment are kept after ours, so
+// they win where they differ.
+void prependOptions(const char* name, const std::string& ours) {
+  const char* existing = std::getenv(name);
+  const std::string value = existing && *existing ? ours + ":" + existing : ours;
+  ::setenv(name, value.c_str(), 1);
+}
+const bool kSanitizerOptionsSet = [] {
+  prependOptions("ASAN_OPTIONS", "exitcode=" + std::to_string(kAddressSanitizerExit));
+  prependOptions("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=" + std::to_string(kUndefinedSanitizerExit));
+  return true;
+}();
+
 std::string quote(const std::string& arg) {
   std::string out = "'";
   for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -30,7 +47,14 @@ ProgramRun runVeldrun(const std::vector<std::string>& args) {
   while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
   int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (isSanitizerExit(run.exitCode))
+    ADD_FAILURE() << "sanitizer report (exit " << run.exitCode << ") from " << command << ":\n" << run.output;
   return run;
+}
+
+bool isSanitizerExit(int exitCode) noexcept {
+  (void)kSanitizerOptionsSet;
+  return exitCode == kAddressSanitizerExit || exitCode == kUndefinedSanitizerExit;
 }
 
 ScratchDir::ScratchDir(const std::string& name) {

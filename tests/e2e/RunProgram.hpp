@@ -11,6 +11,12 @@ struct ProgramRun {
   std::string output;  // standard output and standard error, interleaved
 };
 
+// Exit codes of a sanitizer report in a child (set for every child of the test process), so
+// one is never mistaken for the program's own "bad data" exit. runVeldrun fails the test on them.
+inline constexpr int kAddressSanitizerExit = 86;
+inline constexpr int kUndefinedSanitizerExit = 87;
+bool isSanitizerExit(int exitCode) noexcept;
+
 ProgramRun runVeldrun(const std::vector<std::string>& args);
 
 // A fresh folder under the system's temporary folder, removed when the object goes.

@@ -46,7 +46,7 @@ TEST(StartupTest, ShowsTheCompanyPageForThreeSecondsWritesTheUsersKeysAndReaches
   EXPECT_EQ(loadingPage(), "LoadingCompany");
   game.play("wait 2.9\n");  // 3.05 s: still the page, and no user asked for yet
   EXPECT_EQ(loadingPage(), "LoadingCompany");
-  EXPECT_EQ(game.world().platform().requestCount(), 0);
+  EXPECT_EQ(game.platform().requestCount(), 0);
   EXPECT_FALSE(game.prefs().hasKey("tester_VELDRUN_CHECKPOINT_LEVEL"));
 
   ASSERT_EQ(game.play("until state Home_000 within 2\nwait 0.5\n").status, app::RunResult::Status::Finished);

@@ -149,7 +149,7 @@ TEST_F(PointerTest, TriggerDownClicksTheButtonUnderTheRay) {
   PointerScene s(world);
   s.box("Backdrop", {0, 1, 6});
   s.button({0, 1, 3});
-  world.vrInput().setConnected(Controller::RightRemote, true);
+  testing_support::fakeVrInput(world).setConnected(Controller::RightRemote, true);
 
   EXPECT_EQ(s.step(), (std::vector<std::string>{"update", "ray", "hit", "late"}));
   EXPECT_TRUE(approxEqual(s.cursor->dest, {0, 1, 3})) << "the button is nearer than the backdrop";
@@ -157,23 +157,23 @@ TEST_F(PointerTest, TriggerDownClicksTheButtonUnderTheRay) {
   EXPECT_TRUE(s.module->hitButton());
   EXPECT_EQ(s.clicks, 0);
 
-  world.vrInput().setTrigger(Controller::RightRemote, true);
+  testing_support::fakeVrInput(world).setTrigger(Controller::RightRemote, true);
   s.step();
   EXPECT_EQ(s.clicks, 1) << "trigger went down";
   s.step();
   EXPECT_EQ(s.clicks, 1) << "held is not a new press";
-  world.vrInput().setTrigger(Controller::RightRemote, false);
+  testing_support::fakeVrInput(world).setTrigger(Controller::RightRemote, false);
   s.step();
   s.aimer->yaw = 90;
-  world.vrInput().setTrigger(Controller::RightRemote, true);
+  testing_support::fakeVrInput(world).setTrigger(Controller::RightRemote, true);
   s.step();
   EXPECT_EQ(s.clicks, 1) << "nothing under the ray";
-  world.vrInput().setTrigger(Controller::RightRemote, false);
+  testing_support::fakeVrInput(world).setTrigger(Controller::RightRemote, false);
   s.step();
 
   s.aimer->yaw = 0;
   s.box("Blocker", {0, 1, 2});
-  world.vrInput().setTrigger(Controller::RightRemote, true);
+  testing_support::fakeVrInput(world).setTrigger(Controller::RightRemote, true);
   s.step();
   EXPECT_EQ(s.clicks, 1) << "a collider in front hides the button";
   EXPECT_TRUE(approxEqual(s.cursor->dest, {0, 1, 1.5f}));
@@ -203,7 +203,7 @@ TEST(PointerClick, SourceDecidesWhichControlClicks) {
     PointerScene s(world);
     s.button({0, 1, 3});
     s.module->setClickSource(c.source);
-    auto& vr = world.vrInput();
+    auto& vr = testing_support::fakeVrInput(world);
     vr.setConnected(Controller::LeftRemote, c.leftConnected);
     vr.setConnected(Controller::RightRemote, c.rightConnected);
     s.step();
@@ -235,7 +235,7 @@ TEST_F(PointerTest, TrackedRigCopiesPosesInTheInputPhase) {
   auto& reader = world.createObject("Reader").addComponent<Reader>();
   reader.head = &head;
 
-  auto& vr = world.vrInput();
+  auto& vr = testing_support::fakeVrInput(world);
   const Quat look = angleAxis(30, Vec3::up());
   const Quat leftAim = angleAxis(10, Vec3::right());
   const Quat rightAim = angleAxis(-20, Vec3::up());

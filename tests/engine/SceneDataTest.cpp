@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
 #include "engine/World.hpp"
@@ -244,10 +245,10 @@ TEST_F(SceneDataTest, DataAssetFoldersAreReadInFileNameOrder) {
   config.dataRoot = dir;
   World world(config);
   std::vector<int> seen;
-  forEachDataAsset(world, "Lists", [&](const Json& doc, LoadContext&) { seen.push_back(doc["n"].get<int>()); });
+  forEachDataAsset(world, "Lists", [&](const DataValue& doc, LoadContext&) { seen.push_back(static_cast<int>(doc["n"].asInt())); });
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
   EXPECT_TRUE(testing_support::logHas(world, "c.json: (root): malformed JSON"));
-  forEachDataAsset(world, "Missing", [&](const Json&, LoadContext&) { seen.push_back(0); });
+  forEachDataAsset(world, "Missing", [&](const DataValue&, LoadContext&) { seen.push_back(0); });
   EXPECT_EQ(seen.size(), 2u) << "a missing folder holds no assets";
   std::filesystem::remove_all(dir);
 }

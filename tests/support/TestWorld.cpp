@@ -1,6 +1,9 @@
 #include "support/TestWorld.hpp"
 
+#include "engine/Clock.hpp"
+
 #include <mutex>
+#include <stdexcept>
 
 #include "core/GameTypes.hpp"
 #include "engine/Reflection.hpp"
@@ -10,6 +13,24 @@ namespace testing_support {
 void registerAllTypes() {
   static std::once_flag once;
   std::call_once(once, [] { ns_Brindle::registerGameTypes(engine::TypeRegistry::global()); });
+}
+
+namespace {
+template <class Fake, class Service>
+Fake& fakeOf(Service& service, const char* what) {
+  if (auto* fake = dynamic_cast<Fake*>(&service)) return *fake;
+  throw std::logic_error(std::string("the world's ") + what + " is not the default fake");
+}
+}  // namespace
+
+engine::vr::FakeVrInput& fakeVrInput(engine::World& world) {
+  return fakeOf<engine::vr::FakeVrInput>(world.vrInput(), "VR input");
+}
+engine::FakeClock& fakeClock(engine::World& world) {
+  return fakeOf<engine::FakeClock>(world.clock(), "local clock");
+}
+engine::ScriptedRandom& scriptedRandom(engine::World& world) {
+  return fakeOf<engine::ScriptedRandom>(world.random(), "random source");
 }
 
 bool logHas(engine::World& world, std::string_view fragment) { return logCount(world, fragment) > 0; }

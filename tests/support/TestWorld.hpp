@@ -3,7 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Clock.hpp"
 #include "engine/Log.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Random.hpp"
+#include "engine/VrInput.hpp"
 #include "engine/World.hpp"
 
 namespace testing_support {
@@ -19,5 +23,11 @@ bool logHas(engine::World& world, std::string_view fragment);
 std::size_t logCount(engine::World& world, std::string_view fragment);
 // Every captured line, one per row (for failure messages).
 std::string logDump(engine::World& world);
+
+// The fake a world made for itself because its config injected none (tests that build a plain
+// `engine::World`). Tests that set the config keep their own handle to the fake instead.
+engine::vr::FakeVrInput& fakeVrInput(engine::World& world);
+engine::FakeClock& fakeClock(engine::World& world);
+engine::ScriptedRandom& scriptedRandom(engine::World& world);
 
 }  // namespace testing_support

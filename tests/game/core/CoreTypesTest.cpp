@@ -7,6 +7,7 @@
 #include "core/GameObjectManager.hpp"
 #include "core/KeyValueAttribute.hpp"
 #include "core/SystemManager.hpp"
+#include "engine/Json.hpp"
 #include "engine/Registration.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"

@@ -27,10 +27,10 @@ TEST(GameStartupTest, StartsAtInitShowsTheCompanyPageThenLogsInAndGoesHome) {
   EXPECT_TRUE(flow.loadingShown());
   EXPECT_EQ(flow.loading->shownPageID(), "LoadingCompany");
   flow.runSeconds(2.875);  // 3.0 s: still waiting
-  EXPECT_EQ(flow.world->platform().requestCount(), 0);
+  EXPECT_EQ(flow.platform->requestCount(), 0);
   EXPECT_FALSE(flow.prefs->hasKey("u1_VELDRUN_CHECKPOINT_LEVEL"));
   flow.runSeconds(0.125);  // 3.125 s: the user was requested at 3.1 s
-  EXPECT_EQ(flow.world->platform().requestCount(), 1);
+  EXPECT_EQ(flow.platform->requestCount(), 1);
 
   flow.runSeconds(1.0);
   EXPECT_TRUE(logHas(*flow.world, "<color=green> System Success </color> Username retrieved"));
@@ -59,9 +59,9 @@ TEST(GameStartupTest, LoginFailureShowsTheNotificationForFiveSecondsThenQuits) {
     SCOPED_TRACE(c.name);
     flow_test::FlowTestWorld flow;
     if (c.requestFails)
-      flow.world->platform().failRequests(true);
+      flow.platform->failRequests(true);
     else
-      flow.world->platform().answerWithError("no user");
+      flow.platform->answerWithError("no user");
     flow.world->start("Init");
     flow.runSeconds(3.25);
     EXPECT_TRUE(logHas(*flow.world, c.logLine)) << flow.log();

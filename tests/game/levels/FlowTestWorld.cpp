@@ -180,8 +180,10 @@ FlowTestWorld::FlowTestWorld(FlowOptions options) {
   engine::WorldConfig config;
   config.prefs = prefs;
   config.defaultSceneLoadFrames = options.sceneLoadFrames;
+  platform = std::make_shared<engine::platform::FakePlatform>();
+  platform->setUser(options.user);
+  config.platform = platform;
   world = std::make_unique<engine::World>(config);
-  world->platform().setUser(options.user);
 
   engine::SceneObject& voiceTemplate = world->createTemplate("Voice");
   voiceTemplate.addComponent<engine::AudioSource>();

@@ -121,6 +121,7 @@ public:
   std::string prefString(const std::string& key) const { return prefs->getString(key); }
 
   std::shared_ptr<engine::InMemoryKeyValueStore> prefs;
+  std::shared_ptr<engine::platform::FakePlatform> platform;
   std::unique_ptr<engine::World> world;
 
   // Filled once "Init" is built.

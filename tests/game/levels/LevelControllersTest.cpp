@@ -144,7 +144,7 @@ TEST(HomeControllerTest, ContinueNeedsACheckpointAndMusicOffMutesPlayingMusic) {
   EXPECT_FALSE(home.m_ContinueCollider->enabled());
   EXPECT_EQ(home.m_txtCurrentMusic->text(), "ON");
   EXPECT_TRUE(home.m_MusicRadioAnimator->getBool("IsMusicOn"));
-  flow.world->clock().set({2024, 5, 6, 7, 5, 0});
+  testing_support::fakeClock(*flow.world).set({2024, 5, 6, 7, 5, 0});
   flow.step();
   EXPECT_EQ(home.m_txtDigitalWallClock->text(), "07:05");
 

@@ -6,6 +6,7 @@
 #include "objectives/ObjectiveKillEnemy.hpp"
 #include "objectives/ObjectiveTrigger.hpp"
 #include "objectives/OrderedObjectiveGroup.hpp"
+#include "engine/Json.hpp"
 
 using namespace ns_Brindle;
 using namespace scripting_test;

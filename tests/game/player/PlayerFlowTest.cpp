@@ -29,9 +29,9 @@ protected:
     events.take();
   }
   void pressBack() {
-    flow.world->vrInput().setBack(Controller::HeadsetTouchpad, true);
+    testing_support::fakeVrInput(*flow.world).setBack(Controller::HeadsetTouchpad, true);
     flow.step();
-    flow.world->vrInput().setBack(Controller::HeadsetTouchpad, false);
+    testing_support::fakeVrInput(*flow.world).setBack(Controller::HeadsetTouchpad, false);
     flow.step();
   }
   bool faderShown() { return UI_ScreenFader::s_Instance && UI_ScreenFader::s_Instance->object().activeSelf(); }

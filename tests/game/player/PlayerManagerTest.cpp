@@ -139,8 +139,8 @@ TEST(PlayerManagerTest, PainSoundsAlternateSourcesEvenWithoutAClip) {
 TEST(PlayerManagerTest, RandomPainClipIsDrawnFromTheWholeList) {
   engine::World world;
   DAMAGE_TYPE_SOUND s = sounds(DAMAGE_INFLICTION_TYPE::STRIKE, {"Pain_A", "Pain_B"});
-  world.random().queueInt(1);
-  world.random().queueInt(0);
+  testing_support::scriptedRandom(world).queueInt(1);
+  testing_support::scriptedRandom(world).queueInt(0);
   EXPECT_EQ(s.getRandomAudClipID(), "Pain_B");
   EXPECT_EQ(s.getRandomAudClipID(), "Pain_A");
   EXPECT_EQ(sounds(DAMAGE_INFLICTION_TYPE::STRIKE, {}).getRandomAudClipID(), "");

@@ -16,6 +16,7 @@
 #include "player/IPointerOver.hpp"
 #include "player/PlayerController.hpp"
 #include "player/PlayerManager.hpp"
+#include "support/TestWorld.hpp"
 
 namespace player_testing {
 
@@ -63,7 +64,7 @@ public:
 
   void initialize();
   void shutdown();
-  engine::vr::FakeVrInput& input() { return world.vrInput(); }
+  engine::vr::FakeVrInput& input() { return testing_support::fakeVrInput(world); }
   void step(int frames = 1);
   // Mounts the headset and connects the right remote, then steps once.
   void mountWithRightRemote();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/scripting/ScriptingTestWorld.hpp"
+#include "engine/Json.hpp"
 
 using namespace ns_Brindle;
 using namespace scripting_test;

@@ -6,6 +6,7 @@
 
 #include "core/GameEventTypeConst.hpp"
 #include "core/RegisteredGameObject.hpp"
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
 

@@ -8,6 +8,7 @@
 #include "audio/UnpooledAudioSource.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Audio.hpp"
+#include "engine/Json.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Registration.hpp"
 #include "game/scripting/ScriptingTestWorld.hpp"

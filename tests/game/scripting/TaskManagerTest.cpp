@@ -6,6 +6,7 @@
 #include "game/scripting/ScriptingTestWorld.hpp"
 #include "scripting/SequenceBase.hpp"
 #include "scripting/TaskWait.hpp"
+#include "engine/Json.hpp"
 
 using namespace ns_Brindle;
 using namespace scripting_test;

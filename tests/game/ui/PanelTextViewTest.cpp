@@ -46,7 +46,7 @@ TEST(PanelTextViewTest, YieldsALineWhenTheVisiblePanelsOrTheirTextChange) {
   hearts.show("");
   hearts.updateInterface(60);
   EXPECT_TRUE(view.poll(t.world));
-  EXPECT_EQ(view.line(), "Fader 0 | Hearts 3");
+  EXPECT_EQ(view.line(), "Fader 0 (clear) | Hearts 3");
 
   // Alpha in tenths: a few lines per fade, not one per frame.
   int lines = 0;

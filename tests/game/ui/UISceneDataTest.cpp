@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.hpp"
 #include "engine/SceneLoader.hpp"
 #include "game/ui/UITestWorld.hpp"
 #include "ui/UI_LoadingPanel.hpp"

@@ -9,37 +9,11 @@
 #include <vector>
 
 #include "engine/Math.hpp"
+#include "engine/NavTypes.hpp"
 
 class dtNavMesh;
 
 namespace engine {
-
-enum class NavPathStatus { Complete, Partial, Invalid };
-
-struct NavPathResult {
-  NavPathStatus status = NavPathStatus::Invalid;
-  std::vector<Vec3> corners;  // start ... end, on the mesh surface; empty when invalid
-  void clear() noexcept {
-    status = NavPathStatus::Invalid;
-    corners.clear();
-  }
-};
-
-// Sum of the straight distances between consecutive corners; 0 with fewer than two corners.
-float pathLength(std::span<const Vec3> corners) noexcept;
-
-struct PathProgress {
-  Vec3 position;
-  std::size_t nextCorner = 0;  // the corner now headed for; corners.size() once arrived
-  bool arrived = false;
-};
-
-// Moves `position`, heading for corners[nextCorner], by `distance` along the corner list,
-// passing corners as they are reached. Never overshoots the last corner.
-PathProgress advanceAlong(std::span<const Vec3> corners, std::size_t nextCorner, Vec3 position,
-                          float distance) noexcept;
-// Distance still to walk from `position` via corners[nextCorner] to the last corner.
-float remainingDistance(std::span<const Vec3> corners, std::size_t nextCorner, Vec3 position) noexcept;
 
 // Queries share one search scratch: use a mesh from one thread at a time.
 class NavMesh {
@@ -67,6 +41,8 @@ public:
   void setPointTolerance(float horizontal, float vertical) noexcept;
 
   int polygonCount() const noexcept;
+  // The walkable polygons as triangles, three corners each (pictures of a run).
+  void appendTriangles(std::vector<Vec3>& out) const;
 
 private:
   friend class NavMeshBuilder;

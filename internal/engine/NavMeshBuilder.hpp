@@ -12,23 +12,6 @@
 
 namespace engine {
 
-// Distances in world units. The defaults suit a human-sized agent in a room-scale level.
-struct NavBuildSettings {
-  float cellSize = 0.15f;    // horizontal voxel size
-  float cellHeight = 0.1f;   // vertical voxel size
-  float agentRadius = 0.4f;  // kept clear of walls
-  float agentHeight = 1.8f;  // clearance needed under ceilings
-  float agentMaxClimb = 0.4f;
-  float agentMaxSlopeDegrees = 45.0f;
-  float regionMinSize = 8.0f;     // cells (side of a square); smaller islands are dropped
-  float regionMergeSize = 20.0f;  // cells; smaller regions merge into neighbours
-  float edgeMaxLength = 12.0f;    // world units; 0 = unlimited
-  float edgeMaxError = 1.3f;      // cells
-  float detailSampleDistance = 6.0f;  // cells; below 0.9 = no height detail
-  float detailSampleMaxError = 1.0f;  // cell heights
-  int maxSearchNodes = 4096;          // path search budget
-};
-
 struct NavBuildResult {
   std::unique_ptr<NavMesh> mesh;  // null on failure
   std::string error;              // why it failed

@@ -1,0 +1,61 @@
+#pragma once
+// Thin layer over nlohmann::ordered_json (field order kept). Internal to the engine: game code
+// reads data through engine::DataValue.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/DataValue.hpp"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+// Parsed documents read as DataValue wherever engine code hands them on.
+template <>
+struct IsDataNode<Json> : std::true_type {};
+
+// "null", "a boolean", "an integer", "a number", ... (for error lines).
+std::string jsonTypeName(const Json& v);
+// The node behind a view (a null node for an absent value).
+const Json& jsonOf(const DataValue& value) noexcept;
+
+class LoadContext;
+// Reads a whole JSON file; reports a missing or malformed file through the context.
+bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context);
+
+// No white space, keys in insertion order; invalid UTF-8 in texts becomes U+FFFD instead of throwing.
+std::string writeCompact(const Json& value);
+// Deepest nesting of arrays and objects a text may have. Checked on the raw text before the
+// parser runs, so nothing that walks a parsed document recurses deeper than this.
+inline constexpr int kJsonMaxDepth = 256;
+
+// nullopt if the text is not one JSON value, nests deeper than kJsonMaxDepth or holds a number
+// beyond double range; `error` (if given) gets the message with the line and column. Never
+// throws. `duplicateKeys` (if given) gets the path of every key repeated in one object (the
+// parser keeps the last value).
+std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr,
+                              std::vector<std::string>* duplicateKeys = nullptr);
+
+// A JSON number as a float: nullopt for other types and for numbers beyond float range.
+std::optional<float> jsonNumberToFloat(const Json& value) noexcept;
+
+// Field readers for stored records: absent, of another type or (for ints) out of the
+// 32-bit range -> nullopt / null. `object` need not be an object.
+std::optional<std::int32_t> jsonInt32(const Json& value) noexcept;
+std::optional<std::int32_t> jsonGetInt(const Json& object, std::string_view key) noexcept;
+std::optional<bool> jsonGetBool(const Json& object, std::string_view key) noexcept;
+std::optional<float> jsonGetFloat(const Json& object, std::string_view key) noexcept;  // any number in float range
+const std::string* jsonGetString(const Json& object, std::string_view key) noexcept;
+const Json* jsonGetObject(const Json& object, std::string_view key) noexcept;
+const Json* jsonGetArray(const Json& object, std::string_view key) noexcept;
+const Json* jsonFind(const Json& object, std::string_view key) noexcept;  // any type
+
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "app/PanelPrinter.hpp"
+
+#include <string_view>
+
+#include "engine/Object.hpp"
+#include "engine/World.hpp"
+
+namespace app {
+
+namespace {
+// The first word of each " | " part: the panels shown, without their content.
+bool samePanels(std::string_view a, std::string_view b) {
+  while (true) {
+    const std::size_t endA = a.find(" | "), endB = b.find(" | ");
+    std::string_view partA = a.substr(0, endA), partB = b.substr(0, endB);
+    if (partA.substr(0, partA.find(' ')) != partB.substr(0, partB.find(' '))) return false;
+    if (endA == std::string_view::npos || endB == std::string_view::npos) return endA == endB;
+    a.remove_prefix(endA + 3);
+    b.remove_prefix(endB + 3);
+  }
+}
+}  // namespace
+
+void PanelPrinter::afterFrame(engine::World& world) {
+  const double now = world.time().unscaledTime();
+  const std::uint64_t revision = engine::PresentationRevision::value();
+  const bool changed = (!started_ || revision != revision_) && view_.poll(world);
+  revision_ = revision;
+  if (changed) {
+    const std::string& line = view_.line();
+    if (!started_) {
+      started_ = true;
+      printed_ = line;
+      if (line != "(no panel)") emit(line);
+      return;
+    }
+    if (!samePanels(line, printed_)) {
+      pending_ = false;
+      emit(line);
+      return;
+    }
+    pending_ = true;
+    changedAt_ = now;
+    return;
+  }
+  if (pending_ && now - changedAt_ >= kSettleSeconds) {
+    pending_ = false;
+    if (view_.line() != printed_) emit(view_.line());
+  }
+}
+
+void PanelPrinter::emit(const std::string& line) {
+  printed_ = line;
+  if (print_) print_(line);
+}
+
+}  // namespace app

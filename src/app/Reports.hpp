@@ -1,0 +1,31 @@
+#pragma once
+// What a run leaves behind: the summary line, the JSON summary and the JUnit report.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameHooks.hpp"
+#include "app/ScriptRunner.hpp"
+
+namespace app {
+
+struct RunReport {
+  std::string script;
+  std::string state;
+  double seconds = 0;  // loop time
+  std::uint64_t frames = 0;
+  RunResult result;
+  PlayerFacts facts;
+  int exitCode = 0;         // 0 passed, 1 failed, 2 the script or the data is bad
+  std::string failure;      // "line N: ..." when the run failed
+  std::string playerState;  // the player's state at a failure
+  double wallSeconds = 0;
+};
+
+// "veldrun: state Level1_102, 22.44 s, 1616 frames, health 60"
+std::string summaryLine(const RunReport& report);
+bool writeJsonSummary(const std::filesystem::path& file, const RunReport& report);
+bool writeJunit(const std::filesystem::path& file, const std::vector<RunReport>& reports);
+
+}  // namespace app

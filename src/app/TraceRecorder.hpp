@@ -1,0 +1,56 @@
+#pragma once
+// Records a run for the see-a-run tools: the static geometry of each scene when it becomes
+// current, then samples of the player, the pointer, enemies, drops, interactables and panels at
+// a chosen rate, and the run's game events.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.hpp"
+#include "tools/TraceFile.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// What the recorder reads of the game (the game's side lives in TraceSources.cpp).
+struct TraceSources {
+  std::function<std::string()> stateName;
+  std::function<int()> health;                         // -1 when there is no player
+  std::function<engine::Vec3()> playerPosition;
+  std::function<void(std::vector<tools::Actor>&)> enemies, drops, interactables;
+  std::function<void(std::vector<std::string>&)> panels;  // one line a visible panel
+};
+
+// The game's sources for a world running the shipped game.
+TraceSources makeTraceSources(engine::World& world);
+
+class TraceRecorder {
+public:
+  // Samples at most every `every` seconds of loop time (0: every frame).
+  TraceRecorder(engine::World& world, std::ostream& out, double every, TraceSources sources);
+  ~TraceRecorder();
+  // After each frame, with the loop time the frame ended at.
+  void afterFrame(double loopTime);
+  void event(double loopTime, std::string kind, std::string text);
+
+private:
+  void recordScene(double loopTime);
+  void recordSample(double loopTime);
+
+  engine::World& world_;
+  tools::TraceWriter writer_;
+  double every_;
+  double nextSample_ = 0;
+  TraceSources sources_;
+  std::string scene_;
+  std::string state_;
+  tools::Sample sample_;            // reused between samples
+  std::vector<engine::Vec3> tris_;  // scratch
+};
+
+}  // namespace app

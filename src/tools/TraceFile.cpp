@@ -1,0 +1,411 @@
+#include "tools/TraceFile.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+namespace tools {
+
+namespace {
+
+using json = nlohmann::json;
+
+void putNumber(std::string& out, double value, int decimals = 3) {
+  if (!std::isfinite(value)) value = 0;
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  // "-0.000" and "0.000" are the same position; write one form so traces compare byte for byte.
+  if (text.find_first_not_of("-0.") == std::string_view::npos) text = "0";
+  out += text;
+}
+
+void putInt(std::string& out, long value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
+}
+
+void putString(std::string& out, std::string_view text) {
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static const char* hex = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void putShapes(std::string& out, const std::vector<Shape>& shapes) {
+  out += '[';
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const Shape& s = shapes[i];
+    if (i) out += ',';
+    out += '[';
+    out += s.kind == Shape::Kind::Box ? "\"b\"," : "\"c\",";
+    putString(out, s.name);
+    out += ',';
+    putNumber(out, s.centre.x);
+    out += ',';
+    putNumber(out, s.centre.z);
+    out += ',';
+    if (s.kind == Shape::Kind::Box) {
+      putNumber(out, s.halfX);
+      out += ',';
+      putNumber(out, s.halfZ);
+      out += ',';
+      putNumber(out, s.yaw, 1);
+    } else {
+      putNumber(out, s.radius);
+    }
+    out += ']';
+  }
+  out += ']';
+}
+
+void putPoints(std::string& out, const std::vector<Point>& points) {
+  out += '[';
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i) out += ',';
+    putNumber(out, points[i].x, 2);
+    out += ',';
+    putNumber(out, points[i].z, 2);
+  }
+  out += ']';
+}
+
+void putActors(std::string& out, const std::vector<Actor>& actors) {
+  out += '[';
+  for (std::size_t i = 0; i < actors.size(); ++i) {
+    const Actor& a = actors[i];
+    if (i) out += ',';
+    out += '[';
+    putString(out, a.id);
+    out += ',';
+    putString(out, a.kind);
+    out += ',';
+    putString(out, a.state);
+    out += ',';
+    putNumber(out, a.position.x);
+    out += ',';
+    putNumber(out, a.position.z);
+    out += ',';
+    putNumber(out, a.heading, 1);
+    out += ',';
+    putPoints(out, a.path);
+    out += ']';
+  }
+  out += ']';
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+struct Bad {
+  std::string what;
+};
+
+float num(const json& j, const char* what) {
+  if (!j.is_number()) throw Bad{std::string(what) + ": expected a number"};
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) throw Bad{std::string(what) + ": number out of range"};
+  return static_cast<float>(v);
+}
+
+double time(const json& record) {
+  auto it = record.find("time");
+  if (it == record.end()) throw Bad{"time: missing"};
+  if (!it->is_number()) throw Bad{"time: expected a number"};
+  const double v = it->get<double>();
+  if (!std::isfinite(v) || v < 0) throw Bad{"time: must be a number of seconds, 0 or more"};
+  return v;
+}
+
+std::string str(const json& j, const char* what) {
+  if (!j.is_string()) throw Bad{std::string(what) + ": expected a text"};
+  return j.get<std::string>();
+}
+
+const json& arr(const json& j, const char* what, std::size_t minSize = 0) {
+  if (!j.is_array()) throw Bad{std::string(what) + ": expected a list"};
+  if (j.size() < minSize) throw Bad{std::string(what) + ": expected at least " + std::to_string(minSize) + " items"};
+  return j;
+}
+
+const json& field(const json& record, const char* key) {
+  auto it = record.find(key);
+  if (it == record.end()) throw Bad{std::string(key) + ": missing"};
+  return *it;
+}
+
+std::vector<Shape> readShapes(const json& j, const char* what) {
+  std::vector<Shape> shapes;
+  for (const json& s : arr(j, what)) {
+    arr(s, what, 5);
+    Shape shape;
+    const std::string kind = str(s[0], what);
+    shape.name = str(s[1], what);
+    shape.centre = {num(s[2], what), num(s[3], what)};
+    if (kind == "b") {
+      arr(s, what, 7);
+      shape.kind = Shape::Kind::Box;
+      shape.halfX = num(s[4], what);
+      shape.halfZ = num(s[5], what);
+      shape.yaw = num(s[6], what);
+    } else if (kind == "c") {
+      shape.kind = Shape::Kind::Circle;
+      shape.radius = num(s[4], what);
+    } else {
+      throw Bad{std::string(what) + ": unknown shape kind \"" + kind + "\""};
+    }
+    shapes.push_back(std::move(shape));
+  }
+  return shapes;
+}
+
+std::vector<Point> readPoints(const json& j, const char* what) {
+  arr(j, what);
+  if (j.size() % 2) throw Bad{std::string(what) + ": expected pairs of numbers"};
+  std::vector<Point> points;
+  points.reserve(j.size() / 2);
+  for (std::size_t i = 0; i < j.size(); i += 2) points.push_back({num(j[i], what), num(j[i + 1], what)});
+  return points;
+}
+
+std::vector<Actor> readActors(const json& j, const char* what) {
+  std::vector<Actor> actors;
+  for (const json& a : arr(j, what)) {
+    arr(a, what, 7);
+    Actor actor;
+    actor.id = str(a[0], what);
+    actor.kind = str(a[1], what);
+    actor.state = str(a[2], what);
+    actor.position = {num(a[3], what), num(a[4], what)};
+    actor.heading = num(a[5], what);
+    actor.path = readPoints(a[6], what);
+    actors.push_back(std::move(actor));
+  }
+  return actors;
+}
+
+}  // namespace
+
+// ---- Trace --------------------------------------------------------------------------------------
+
+const Sample* Trace::sampleAt(double t) const {
+  if (samples.empty()) return nullptr;
+  auto it = std::upper_bound(samples.begin(), samples.end(), t, [](double v, const Sample& s) { return v < s.time; });
+  if (it == samples.begin()) return &samples.front();
+  return &*(it - 1);
+}
+
+const SceneGeometry* Trace::sceneAt(double t) const {
+  const SceneGeometry* found = scenes.empty() ? nullptr : &scenes.front();
+  for (const SceneGeometry& s : scenes)
+    if (s.time <= t) found = &s;
+  return found;
+}
+
+// ---- writer -------------------------------------------------------------------------------------
+
+TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
+  out_ << "{\"type\":\"header\",\"format\":\"" << kTraceFormat << "\",\"version\":" << kTraceVersion << "}\n";
+}
+
+void TraceWriter::scene(const SceneGeometry& g) {
+  line_.clear();
+  line_ += "{\"type\":\"scene\",\"time\":";
+  putNumber(line_, g.time);
+  line_ += ",\"name\":";
+  putString(line_, g.name);
+  line_ += ",\"floors\":";
+  putShapes(line_, g.floors);
+  line_ += ",\"solids\":";
+  putShapes(line_, g.solids);
+  line_ += ",\"triggers\":";
+  putShapes(line_, g.triggers);
+  line_ += ",\"nav\":";
+  putPoints(line_, g.navTriangles);
+  line_ += "}\n";
+  out_ << line_;
+}
+
+void TraceWriter::sample(const Sample& s) {
+  line_.clear();
+  line_ += "{\"type\":\"sample\",\"time\":";
+  putNumber(line_, s.time);
+  line_ += ",\"frame\":";
+  putInt(line_, s.frame);
+  line_ += ",\"state\":";
+  putString(line_, s.gameState);
+  line_ += ",\"player\":[";
+  putNumber(line_, s.player.x);
+  line_ += ',';
+  putNumber(line_, s.playerY);
+  line_ += ',';
+  putNumber(line_, s.player.z);
+  line_ += ',';
+  putNumber(line_, s.heading, 1);
+  line_ += ',';
+  putInt(line_, s.health);
+  line_ += "],\"pointer\":";
+  if (s.pointerOn) {
+    line_ += '[';
+    putNumber(line_, s.pointerFrom.x);
+    line_ += ',';
+    putNumber(line_, s.pointerFrom.z);
+    line_ += ',';
+    putNumber(line_, s.pointerTo.x);
+    line_ += ',';
+    putNumber(line_, s.pointerTo.z);
+    line_ += ',';
+    putString(line_, s.pointerHit);
+    line_ += ']';
+  } else {
+    line_ += "null";
+  }
+  line_ += ",\"enemies\":";
+  putActors(line_, s.enemies);
+  line_ += ",\"drops\":";
+  putActors(line_, s.drops);
+  line_ += ",\"interactables\":";
+  putActors(line_, s.interactables);
+  line_ += ",\"panels\":[";
+  for (std::size_t i = 0; i < s.panels.size(); ++i) {
+    if (i) line_ += ',';
+    putString(line_, s.panels[i]);
+  }
+  line_ += "]}\n";
+  out_ << line_;
+}
+
+void TraceWriter::event(const Event& e) {
+  line_.clear();
+  line_ += "{\"type\":\"event\",\"time\":";
+  putNumber(line_, e.time);
+  line_ += ",\"kind\":";
+  putString(line_, e.kind);
+  line_ += ",\"text\":";
+  putString(line_, e.text);
+  line_ += "}\n";
+  out_ << line_;
+}
+
+// ---- reader -------------------------------------------------------------------------------------
+
+std::optional<Trace> readTrace(std::istream& in, std::string& error) {
+  Trace trace;
+  std::string line;
+  long number = 0;
+  bool header = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty()) continue;
+    try {
+      json record = json::parse(line);
+      if (!record.is_object()) throw Bad{"expected a record in braces"};
+      const std::string type = str(field(record, "type"), "type");
+      if (!header) {
+        if (type != "header" || !record.contains("format") || record["format"] != kTraceFormat)
+          throw Bad{"not a trace file (the first line must name the format \"" + std::string(kTraceFormat) + "\")"};
+        if (!record.contains("version") || record["version"] != kTraceVersion)
+          throw Bad{"unsupported trace version (this program reads version " + std::to_string(kTraceVersion) + ")"};
+        header = true;
+        continue;
+      }
+      if (type == "scene") {
+        SceneGeometry g;
+        g.time = time(record);
+        g.name = str(field(record, "name"), "name");
+        g.floors = readShapes(field(record, "floors"), "floors");
+        g.solids = readShapes(field(record, "solids"), "solids");
+        g.triggers = readShapes(field(record, "triggers"), "triggers");
+        g.navTriangles = readPoints(field(record, "nav"), "nav");
+        if (g.navTriangles.size() % 3) throw Bad{"nav: expected whole triangles"};
+        trace.scenes.push_back(std::move(g));
+      } else if (type == "sample") {
+        Sample s;
+        s.time = time(record);
+        if (!trace.samples.empty() && s.time < trace.samples.back().time) throw Bad{"time: goes back"};
+        const json& frame = field(record, "frame");
+        if (!frame.is_number_integer()) throw Bad{"frame: expected a whole number"};
+        s.frame = frame.get<long>();
+        s.gameState = str(field(record, "state"), "state");
+        const json& p = arr(field(record, "player"), "player", 5);
+        s.player = {num(p[0], "player"), num(p[2], "player")};
+        s.playerY = num(p[1], "player");
+        s.heading = num(p[3], "player");
+        s.health = static_cast<int>(num(p[4], "player"));
+        const json& ptr = field(record, "pointer");
+        if (!ptr.is_null()) {
+          arr(ptr, "pointer", 5);
+          s.pointerOn = true;
+          s.pointerFrom = {num(ptr[0], "pointer"), num(ptr[1], "pointer")};
+          s.pointerTo = {num(ptr[2], "pointer"), num(ptr[3], "pointer")};
+          s.pointerHit = str(ptr[4], "pointer");
+        }
+        s.enemies = readActors(field(record, "enemies"), "enemies");
+        s.drops = readActors(field(record, "drops"), "drops");
+        s.interactables = readActors(field(record, "interactables"), "interactables");
+        for (const json& panel : arr(field(record, "panels"), "panels")) s.panels.push_back(str(panel, "panels"));
+        trace.samples.push_back(std::move(s));
+      } else if (type == "event") {
+        Event e;
+        e.time = time(record);
+        e.kind = str(field(record, "kind"), "kind");
+        e.text = str(field(record, "text"), "text");
+        trace.events.push_back(std::move(e));
+      } else {
+        throw Bad{"unknown record type \"" + type + "\""};
+      }
+    } catch (const Bad& bad) {
+      error = "line " + std::to_string(number) + ": " + bad.what;
+      return std::nullopt;
+    } catch (const std::exception& e) {
+      // Parse errors carry the column ("at line 1, column 17"): keep it.
+      error = "line " + std::to_string(number) + ": " + e.what();
+      return std::nullopt;
+    }
+  }
+  if (!header) {
+    error = number == 0 ? "line 1: the file is empty" : "line " + std::to_string(number) + ": no trace header";
+    return std::nullopt;
+  }
+  if (!in.eof() && in.fail()) {
+    error = "line " + std::to_string(number + 1) + ": cannot be read";
+    return std::nullopt;
+  }
+  return trace;
+}
+
+std::optional<Trace> readTraceFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return std::nullopt;
+  }
+  return readTrace(in, error);
+}
+
+}  // namespace tools

@@ -1,0 +1,33 @@
+#pragma once
+// Trace files: one JSON record a line. The first line names the format; then "scene", "sample"
+// and "event" records in time order. Numbers are written with fixed decimals, so two traces of
+// the same run are byte-identical.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "tools/TraceModel.hpp"
+
+namespace tools {
+
+class TraceWriter {
+public:
+  explicit TraceWriter(std::ostream& out);
+  void scene(const SceneGeometry& geometry);
+  void sample(const Sample& sample);
+  void event(const Event& event);
+
+private:
+  std::ostream& out_;
+  std::string line_;  // reused between records
+};
+
+// Reads a whole trace. On a malformed or truncated file: nothing, and `error` says where
+// ("line 12: ...").
+std::optional<Trace> readTrace(std::istream& in, std::string& error);
+std::optional<Trace> readTraceFile(const std::string& path, std::string& error);
+
+inline constexpr const char* kTraceFormat = "veldrun-trace";
+inline constexpr int kTraceVersion = 1;
+
+}  // namespace tools

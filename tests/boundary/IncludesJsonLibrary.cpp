@@ -1,0 +1,2 @@
+// Must not compile: the JSON library is the engine's own; game code reads data records.
+#include <nlohmann/json.hpp>

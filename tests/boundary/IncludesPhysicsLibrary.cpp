@@ -1,0 +1,2 @@
+// Must not compile: the collision library sits behind the engine's physics components.
+#include <bullet/btBulletCollisionCommon.h>
