@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace engine {
@@ -43,7 +42,6 @@ struct Body {
 struct RayNode {
   btScalar entry;  // fraction at which the ray enters the node's box
   const btDbvtNode* node;
-  bool operator>(const RayNode& other) const noexcept { return entry > other.entry; }
 };
 
 struct LayerMatrix {
@@ -82,7 +80,7 @@ struct CollisionWorld::Impl {
   std::vector<Body*> movers;
   bool moversDirty = false;
   std::vector<const btDbvtNode*> boxStack;  // scratch of box queries
-  std::vector<RayNode> rayQueue;  // scratch, kept to avoid allocating per ray
+  std::vector<RayNode> rayStack;  // scratch, kept to avoid allocating per ray
   // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
   int movedSinceTune = 0;
   int addedSinceBuild = 0;
@@ -654,9 +652,9 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
-  // Nearest first through the broadphase trees: boxes come out of the queue by the fraction at
-  // which the ray enters them, so the search ends once the next box starts beyond the best hit.
-  // Equal distances go to the lower id.
+  // Nearest first through the broadphase trees: of two child boxes the one the ray enters first
+  // is searched first, and a box that starts beyond the best hit so far is skipped with all it
+  // holds. Equal distances go to the lower id.
   Impl& m = *impl_;
   m.tuneTree(false);
   const btVector3 delta = to - from;
@@ -667,29 +665,32 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Boxes are skipped only when they start clearly beyond the best hit, so that a body at the
   // same distance is still tested whatever order the search meets it in (ties go to the lower id).
   const btScalar slack = 1e-5f * reach;
-  std::vector<RayNode>& queue = m.rayQueue;
-  queue.clear();
+  std::vector<RayNode>& stack = m.rayStack;
+  stack.clear();
   for (const btDbvt& set : m.broadphase.m_sets) {
     btScalar entry;
     if (set.m_root && segmentEntry(from, inverse, set.m_root->volume.Mins(), set.m_root->volume.Maxs(), entry))
-      queue.push_back({entry, set.m_root});
+      stack.push_back({entry, set.m_root});
   }
-  std::make_heap(queue.begin(), queue.end(), std::greater<>{});
   const Body* best = nullptr;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  while (!queue.empty()) {
-    std::pop_heap(queue.begin(), queue.end(), std::greater<>{});
-    const RayNode next = queue.back();
-    queue.pop_back();
-    if (best && next.entry * reach > bestDistance + slack) break;
+  while (!stack.empty()) {
+    const RayNode next = stack.back();
+    stack.pop_back();
+    if (best && next.entry * reach > bestDistance + slack) continue;
     if (next.node->isinternal()) {
-      for (const btDbvtNode* child : next.node->childs) {
-        btScalar entry;
-        if (!segmentEntry(from, inverse, child->volume.Mins(), child->volume.Maxs(), entry)) continue;
-        if (best && entry * reach > bestDistance + slack) continue;
-        queue.push_back({entry, child});
-        std::push_heap(queue.begin(), queue.end(), std::greater<>{});
+      RayNode near{0, next.node->childs[0]}, far{0, next.node->childs[1]};
+      const bool nearIn = segmentEntry(from, inverse, near.node->volume.Mins(), near.node->volume.Maxs(), near.entry);
+      const bool farIn = segmentEntry(from, inverse, far.node->volume.Mins(), far.node->volume.Maxs(), far.entry);
+      if (nearIn && farIn) {
+        if (far.entry < near.entry) std::swap(near, far);
+        stack.push_back(far);
+        stack.push_back(near);
+      } else if (nearIn) {
+        stack.push_back(near);
+      } else if (farIn) {
+        stack.push_back(far);
       }
       continue;
     }
