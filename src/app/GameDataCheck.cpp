@@ -246,6 +246,7 @@ public:
     checkCatalogue();
     checkPlayerData();
     checkAudio();
+    checkLevelsHaveTaskLists();
     for (const TaskList& list : taskLists_) checkTaskList(list);
     for (const ObjectiveList& list : objectiveLists_) checkObjectiveList(list);
     checkStatesCanEnd();
@@ -412,6 +413,26 @@ private:
 
   // ---- task lists ----
   bool isCommon(const std::string& name) const { return name == TaskManager::TASK_LIST_NAME_COMMON; }
+
+  // Every level of the catalogue runs its states' hooks from its own list: without one the game
+  // stalls in its first state with nothing said at load.
+  void checkLevelsHaveTaskLists() {
+    const std::filesystem::path folder = world_.dataRoot() / DataAssets::RESOURCES_FOLDER / TaskManager::TASK_LIST_ASSETS_PATH;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      problem(folder.string(), "", "no task list folder: no level has a script");
+      return;
+    }
+    if (!levels_) return;
+    const auto at = where("LevelManager");
+    for (std::size_t i = 0; i < levels_->m_lstLevelData.size(); ++i) {
+      const std::string& level = levels_->m_lstLevelData[i].m_strLevelName;
+      if (level.empty() || taskListFor(level)) continue;
+      problem(at.file, engine::jsonPathJoin(engine::jsonPathJoin(at.path, "m_lstLevelData"), i) + ".m_strLevelName",
+              "level " + inQuotes(level) + " has no task list (no m_strName " + inQuotes(level) + " in " +
+                  std::string(DataAssets::RESOURCES_FOLDER) + "/" + std::string(TaskManager::TASK_LIST_ASSETS_PATH) + ")");
+    }
+  }
 
   const TaskList* taskListFor(std::string_view name) const {
     for (const TaskList& l : taskLists_)
@@ -671,6 +692,10 @@ private:
         if (!sequence.empty() && !hasSequence(name, sequence))
           problem(file, op, "SequenceOnComplete " + inQuotes(sequence) + " is in neither the level's task list nor " +
                                 std::string(TaskManager::TASK_LIST_NAME_COMMON));
+        // The authoring copy: a designer reads it as what runs.
+        if (const std::string& copy = objective.m_strSeqOnComplete; !copy.empty() && !hasSequence(name, copy))
+          problem(file, op + ".m_strSeqOnComplete", inQuotes(copy) + " is in neither the level's task list nor " +
+                                                        std::string(TaskManager::TASK_LIST_NAME_COMMON));
         if (objective.m_strType == "ObjectiveTrigger") {
           const std::string t = lower(trigger);
           const bool fromScene = scene && scene->locationTriggers.count(t);

@@ -186,7 +186,9 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   if (!out.quiet()) out.always("veldrun: preferences " + prefsPath.string() + " (user " + o.user + ")");
 
   auto fanout = std::make_shared<engine::LogFanout>();
-  fanout->add(std::make_shared<engine::LogCapture>());
+  // The script's log checks hear every line; no line is kept for them.
+  auto logWatch = std::make_shared<app::LogWatch>();
+  fanout->add(logWatch);
   auto sink = std::shared_ptr<engine::Logger>(&out, [](engine::Logger*) {});
   fanout->add(sink);
   auto prefs = std::make_shared<engine::SqliteKeyValueStore>(prefsPath, fanout.get());
@@ -234,7 +236,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
     out.setWorld(nullptr);
     return report;
   }
-  app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps));
+  app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps), logWatch);
   runnerPtr = &runner;
   report.result = runner.run(script, o.seconds);
   report.state = runner.probe().stateName ? runner.probe().stateName() : std::string();

@@ -85,6 +85,10 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
        "components[0]: melee enemy EnemyZombie must set m_fMaxDamagePlayerDamageRadius"},
       {"templates/Enemy_Tuning.json", "", R"({"name": "Enemy_Tuning", "components": [{"type": "EnemyShooter"}]})",
        "components[0]: mobile enemy EnemyShooter must set m_fMaxAlertTime"},
+      {"Resources/ObjectiveListAssets/Level1.json", "\"m_strSeqOnComplete\": \"L1_102_OnOffice\"",
+       "\"m_strSeqOnComplete\": \"L1_102_OnOfice\"",
+       "m_lstObjectiveGroup[2].m_lstScriptibeObjective[0].m_strSeqOnComplete: 'L1_102_OnOfice' is in neither the "
+       "level's task list nor COMMON_LIST"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -108,6 +112,27 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
     ASSERT_NE(line, std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.expected, line), std::string::npos) << run.output;
   }
+}
+
+// A level without its script stalls in its first state: the catalogue entry is named. The
+// start-up state is no level and needs none.
+TEST(DataCheckTest, ALevelWithoutItsTaskListIsReportedAtItsCatalogueEntry) {
+  ScratchDir dir("check-data-list");
+  const auto data = dir.path() / "data";
+  std::filesystem::copy(VELDRUN_DATA_DIR, data, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(data / "Resources" / "TaskListAssets" / "Credits.json");
+  ProgramRun run = runVeldrun({"check-data", "--data", data.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find((data / "scenes" / "Init.json").string() + ": "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("m_lstLevelData[4].m_strLevelName: level 'Credits' has no task list"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("'INIT' has no task list"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("has no task list", run.output.find("has no task list") + 1), std::string::npos)
+      << "only the level that lost its list: " << run.output;
+
+  std::filesystem::remove_all(data / "Resources" / "TaskListAssets");
+  run = runVeldrun({"check-data", "--data", data.string()});
+  EXPECT_NE(run.output.find("TaskListAssets: (root): no task list folder"), std::string::npos) << run.output;
 }
 
 }  // namespace
