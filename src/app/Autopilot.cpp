@@ -108,9 +108,9 @@ private:
   }
   std::string state() const { return probe_.stateName ? probe_.stateName() : std::string(); }
 
-  // One press of the trigger at a point (the pointer's click).
-  void pressAt(Vec3 point);
-  void swipe(float fromX, float toX);
+  // Points at a thing and uses it: the trigger in menus, a downward swipe in play.
+  void pressAt(Vec3 point, bool inPlay = true);
+  void swipe(engine::Vec2 from, engine::Vec2 to);
   // Walks towards `goal` along the navigation mesh; false when there is no path.
   bool steer(Vec3 goal);
   void fight(const PilotSight::Enemy& enemy);
@@ -173,22 +173,28 @@ bool Pilot::boot() {
   return true;
 }
 
-void Pilot::pressAt(Vec3 point) {
+void Pilot::pressAt(Vec3 point, bool inPlay) {
+  hold_.walk = false;
   hold_.aim = point - remoteOrigin();
   hold_.trigger = false;
-  frames(3);  // the pointer settles on the thing before the click
+  frames(3);  // the pointer settles on the thing first
   hold_.aim = point - remoteOrigin();
-  hold_.trigger = true;
-  frame();
-  hold_.trigger = false;
+  if (inPlay) {
+    swipe({0, 0.45f}, {0, -0.45f});
+  } else {
+    hold_.trigger = true;
+    frame();
+    hold_.trigger = false;
+  }
   frames(2);
 }
 
-void Pilot::swipe(float fromX, float toX) {
+void Pilot::swipe(engine::Vec2 from, engine::Vec2 to) {
   hold_.walk = false;
+  vr_.setTouchpadClick(kRemote, false);
   for (int i = 0; i <= 5; ++i) {
     const float k = static_cast<float>(i) / 5.0f;
-    vr_.setTouchpad(kRemote, {fromX + (toX - fromX) * k, 0});
+    vr_.setTouchpad(kRemote, from + (to - from) * k);
     world_.step(frame_);
     elapsed_ += frame_;
     if (afterFrame_) afterFrame_(elapsed_);
@@ -207,7 +213,7 @@ bool Pilot::enter(const std::string& level, const std::string& firstState, std::
         why = std::string("the home has no \"") + id + "\" to choose the level with";
         return false;
       }
-      pressAt(object->transform().position());
+      pressAt(object->transform().position(), false);
       frames(static_cast<int>(0.5 / frame_));
     }
   } else if (!sight_.chooseLevel(firstState)) {
@@ -269,7 +275,7 @@ bool Pilot::manageWeapon() {
   }
   if (gun.isGun && gun.total <= 0 && sight_.otherCategoryCanFire()) {
     hold_.trigger = false;
-    swipe(-0.45f, 0.45f);
+    swipe({-0.45f, 0}, {0.45f, 0});
     return true;
   }
   return false;
@@ -279,6 +285,11 @@ bool Pilot::manageWeapon() {
 bool Pilot::tryDoor() {
   const auto door = sight_.doorNear(position(), hold_.face.value_or(Vec3{0, 0, 1}));
   if (!door) return false;
+  if (door->open) {
+    // Open and still in the way: nothing more to do with it.
+    blockedBy_ = "blocked at the open door '" + door->name + "' at " + formatPosition(door->position);
+    return false;
+  }
   if (door->locked && door->keys.empty()) {
     blockedBy_ = "blocked by the locked door '" + door->name + "' at " + formatPosition(door->position);
     return false;

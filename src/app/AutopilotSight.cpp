@@ -187,7 +187,7 @@ public:
     float bestDistance = kDoorNear;
     facing.y = 0;
     for (InteractiveDoor* door : world_.findAll<InteractiveDoor>()) {
-      if (!live(door) || door->IsDoorOpen() || !door->m_InteractiveDoorHandle) continue;
+      if (!live(door) || !door->m_InteractiveDoorHandle) continue;
       const Vec3 p = door->object().transform().position();
       const float d = flatDistance(at, p);
       Vec3 to = p - at;
@@ -198,6 +198,7 @@ public:
       out.position = p;
       out.handle = door->m_InteractiveDoorHandle->object().transform().position();
       out.locked = door->IsDoorLocked();
+      out.open = door->IsDoorOpen();
       if (auto* keypad = dynamic_cast<InteractiveLockedDoor*>(door); keypad && out.locked) {
         // The code is level data: each entry's preset value names the key to press.
         const std::size_t n = std::min(keypad->m_lstKeypadEntries.size(), static_cast<std::size_t>(std::max(0, keypad->m_iMaxEntries)));

@@ -40,6 +40,7 @@ public:
     std::string name;
     engine::Vec3 position, handle;
     bool locked = false;
+    bool open = false;
     std::vector<engine::Vec3> keys;  // the keypad keys of its code, in order (none without a keypad)
   };
 
@@ -65,7 +66,7 @@ public:
   virtual bool canFire() const = 0;
   virtual bool meleeInHand() const = 0;
   virtual bool otherCategoryCanFire() const = 0;
-  // A closed door just ahead of `at` when looking along `facing`.
+  // The nearest door just ahead of `at` when looking along `facing`.
   virtual std::optional<Door> doorNear(engine::Vec3 at, engine::Vec3 facing) const = 0;
   // Chooses a level state as the home's level selection does (for levels without a prop).
   virtual bool chooseLevel(const std::string& state) = 0;
