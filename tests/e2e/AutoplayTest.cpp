@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "RunProgram.hpp"
@@ -72,13 +71,17 @@ TEST(AutoplayTest, ALockedDoorOnTheOnlyWayNamesTheObjectiveAndWhereItStoppedWith
 
   const std::string json = readFile(dir.file("r.json"));
   EXPECT_NE(json.find("\"objectivesDone\": [\"L1_100_O1\", \"Level1_100\"]"), std::string::npos) << json;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(json, m, std::regex(R"re("seconds": ([0-9.]+).*"position": \[([-0-9.E]+), ([-0-9.E]+), ([-0-9.E]+)\])re")))
-      << json;
-  EXPECT_LT(std::stod(m[1]), 90.0) << "gave up before the level's time limit";
+  const std::size_t seconds = json.find("\"seconds\": "), position = json.find("\"position\": [");
+  ASSERT_NE(seconds, std::string::npos) << json;
+  ASSERT_NE(position, std::string::npos) << json;
+  EXPECT_LT(std::stod(json.substr(seconds + 11)), 90.0) << "gave up before the level's time limit";
+  std::stringstream xyz(json.substr(position + 13));
+  double x = 0, y = 0, z = 0;
+  char comma = 0;
+  xyz >> x >> comma >> y >> comma >> z;
   // In front of the door, on the infirmary's side.
-  EXPECT_NEAR(std::stod(m[4]), 7.7, 0.4) << json;
-  EXPECT_NEAR(std::stod(m[2]), 0.0, 1.0) << json;
+  EXPECT_NEAR(z, 7.7, 0.4) << json;
+  EXPECT_NEAR(x, 0.0, 1.0) << json;
 }
 
 TEST(AutoplayTest, AnObjectiveNothingInTheLevelServesIsReportedAsNoTarget) {
