@@ -18,6 +18,9 @@
 #include "engine/Render.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"
+#include "enemies/EnemyBase.hpp"
+#include "enemies/EnemyEnums.hpp"
+#include "enemies/EnemyManager.hpp"
 #include "inventory/ItemDropBase.hpp"
 #include "inventory/ItemDropManager.hpp"
 #include "levels/LevelController_Cinematic.hpp"
@@ -202,6 +205,11 @@ private:
       itemPoolsKnown_ = true;
       for (const auto& drop : drops.front()->m_lstItemDropObjects)
         if (const ItemDropBase* d = drop.get()) itemPools_.insert(d->getItemType());
+    }
+    if (auto enemies = world_.findAll<EnemyManager>(); !enemies.empty()) {
+      enemyPoolsKnown_ = true;
+      for (const auto& templ : enemies.front()->m_lstEnemyTemplates)
+        if (const EnemyBase* e = templ.get()) enemyPools_.insert(e->m_EnemyType);
     }
     if (sound_)
       for (const AudioData& clip : sound_->m_lstAudioData) clipIds_.insert(clip.m_strAudioID);
@@ -443,7 +451,8 @@ private:
       if (trigger.empty()) problem(file, tp, "TriggerID is empty");
       else firedTriggers_[level].insert(lower(trigger));
     }
-    if (type == "TaskPlayer" || type == "TaskWeapon" || type == "TaskItem" || type == "TaskEnvironmentInteraction")
+    if (type == "TaskPlayer" || type == "TaskWeapon" || type == "TaskItem" || type == "TaskEnemy" ||
+        type == "TaskEnvironmentInteraction")
       checkGameplayTask(task, file, tp, checkId);
   }
 
@@ -485,6 +494,21 @@ private:
       checkId("ParentID");
       if (std::string_view trigger = attribute(task, "ObjectiveTrigger"); !trigger.empty())
         firedTriggers_[levelOf_].insert(lower(trigger));
+    } else if (type == "TaskEnemy") {
+      if (!isCode({"Activate", "Deactivate", "ReturnAll"})) return badCode();
+      if (code == "ReturnAll") return;
+      std::string_view enemyType = attribute(task, "EnemyType");
+      if (enemyType.empty()) return problem(file, tp, "Code " + inQuotes(code) + " needs an EnemyType");
+      if (!checkEnum<ENEMY_TYPE>(task, "EnemyType", "ENEMY_TYPE", file, tp)) return;
+      if (code != "Activate") return;
+      const ENEMY_TYPE parsed = *engine::parseEnum<ENEMY_TYPE>(enemyType);
+      if (enemyPoolsKnown_ && !enemyPools_.count(parsed))
+        problem(file, tp, "enemy type " + inQuotes(enemyType) + " has no enemy pool in the enemy manager");
+      if (parsed == ENEMY_TYPE::AUTOMATED_TURRET) {
+        std::string_view params = attribute(task, "Params");
+        if (params.empty() || std::count(params.begin(), params.end(), ';') != 1)
+          problem(file, tp, "a turret needs Params as two pieces 'left;right', got " + inQuotes(params));
+      }
     } else {
       if (!isCode({"Door", "Smashable"})) return badCode();
       if (attribute(task, "GameObject_ID").empty()) return problem(file, tp, "GameObject_ID is empty");
@@ -600,6 +624,8 @@ private:
   std::string levelOf_;  // the list of the task being checked
   bool itemPoolsKnown_ = false;
   std::set<ITEM_TYPE> itemPools_;
+  bool enemyPoolsKnown_ = false;
+  std::set<ENEMY_TYPE> enemyPools_;
 };
 
 }  // namespace
