@@ -131,7 +131,8 @@ public:
   }
 
   RunResult drive(ScriptRunner& runner, double maxSeconds) override {
-    runner.begin(maxSeconds);
+    const InputScript none;
+    runner.begin(prelude_ ? *prelude_ : none, maxSeconds);
     if (prelude_)
       for (const ScriptLine& l : prelude_->lines())
         if (closed_ || !runner.perform(l)) return end(runner);

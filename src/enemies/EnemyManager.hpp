@@ -62,6 +62,8 @@ public:
   static void ReturnKilledEnemyToPool(EnemyBase* a_EnemyBase);
 
   EnemyPool* getPoolOfEnemyType(ENEMY_TYPE a_EnemyType);
+  // Whether the type has a pool, without the error line of getPoolOfEnemyType.
+  bool hasPoolOfEnemyType(ENEMY_TYPE a_EnemyType) const noexcept { return findPool(a_EnemyType) != nullptr; }
   void returnEnemyToPool(EnemyPool* a_EnemyPool, EnemyBase* a_EnemyBase);
   void returnAllToPool() override;
   std::size_t alertedEnemyCount() const noexcept { return m_dictAlertedEnemies.size(); }

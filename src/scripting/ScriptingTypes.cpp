@@ -10,6 +10,7 @@
 #include "scripting/TaskAudio.hpp"
 #include "scripting/TaskEnvironmentInteraction.hpp"
 #include "scripting/TaskBase.hpp"
+#include "scripting/TaskEnemy.hpp"
 #include "scripting/TaskFunctionCall.hpp"
 #include "scripting/TaskGameObject.hpp"
 #include "scripting/TaskItem.hpp"
@@ -59,6 +60,7 @@ void registerScriptingTypes(engine::TypeRegistry& registry) {
   registerType<TaskWeapon>(registry, "ns_Brindle.TaskWeapon").base<TaskBase>();
   registerType<TaskItem>(registry, "ns_Brindle.TaskItem").base<TaskBase>();
   registerType<TaskEnvironmentInteraction>(registry, "ns_Brindle.TaskEnvironmentInteraction").base<TaskBase>();
+  registerType<TaskEnemy>(registry, "ns_Brindle.TaskEnemy").base<TaskBase>();
 
   // Level scripts and bound callbacks reach the static operations with text arguments.
   registerType<TaskManager>(registry, "ns_Brindle.TaskManager")
