@@ -385,26 +385,37 @@ bool ScriptRunner::runLine(const ScriptLine& l) {
   return true;
 }
 
-RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
+void ScriptRunner::begin(double maxSeconds, const InputScript* script) {
   limit_ = maxSeconds;
   // Only the texts a log check of this script waits for are watched, each until its last check ran.
-  const auto& lines = script.lines();
   std::vector<std::string> watched;
-  lastLogChecks_.assign(lines.size(), {});
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    const ScriptLine& l = lines[i];
-    if (l.command != Command::UntilLog && l.command != Command::ExpectLog) continue;
-    if (std::find(watched.begin(), watched.end(), l.text) != watched.end()) continue;
-    watched.push_back(l.text);
-    lastLogChecks_[i].push_back(l.text);
+  lastLogChecks_.clear();
+  if (script) {
+    const auto& lines = script->lines();
+    lastLogChecks_.assign(lines.size(), {});
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      const ScriptLine& l = lines[i];
+      if (l.command != Command::UntilLog && l.command != Command::ExpectLog) continue;
+      if (std::find(watched.begin(), watched.end(), l.text) != watched.end()) continue;
+      watched.push_back(l.text);
+      lastLogChecks_[i].push_back(l.text);
+    }
   }
   if (auto* capture = world_.logCapture()) captureCursor_ = capture->lines().size();
   watch_->watch(std::move(watched));
   result_ = RunResult{};
+}
+
+bool ScriptRunner::perform(const ScriptLine& l) {
+  result_.line = l.line;
+  return !stopped() && runLine(l);
+}
+
+RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
+  begin(maxSeconds, &script);
+  const auto& lines = script.lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const ScriptLine& l = lines[i];
-    result_.line = l.line;
-    if (stopped() || !runLine(l)) return result_;
+    if (!perform(lines[i])) return result_;
     for (const std::string& text : lastLogChecks_[i]) watch_->forget(text);
   }
   if (stopped()) return result_;

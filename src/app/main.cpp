@@ -19,6 +19,7 @@
 #include "app/ScriptRunner.hpp"
 #include "app/Soak.hpp"
 #include "app/TraceRecorder.hpp"
+#include "app/Window.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
@@ -178,8 +179,9 @@ std::filesystem::path scriptPathOf(const PlayOptions& o) {
 }
 
 // One script played on a fresh world.
+// With `live`, a live session chooses the input instead of the script.
 app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, const std::filesystem::path& scriptPath,
-                          Output& out) {
+                          Output& out, app::LiveSession* live = nullptr) {
   app::RunReport report;
   report.script = scriptPath.string();
   std::filesystem::path prefsPath = o.prefs.empty() ? engine::defaultPrefsPath() : std::filesystem::path(o.prefs);
@@ -209,7 +211,10 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
 
   auto hooks = std::make_shared<app::GameHooks>(
       world, [&](const std::string& line) { out.channel("[panels] " + line); },
-      [&](const std::string& line) { out.channel("[game] " + line); });
+      [&](const std::string& line) {
+        out.channel("[game] " + line);
+        if (live) live->gameLine(world.time().unscaledTime(), line);
+      });
   app::GameProbe probe = hooks->probe();
   Pacer pacer(o.realtime);
   app::ScriptRunner* runnerPtr = nullptr;
@@ -229,6 +234,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   probe.afterFrame = [&] {
     if (after) after();
     if (runnerPtr && recorder) recorder->afterFrame(runnerPtr->elapsed());
+    if (runnerPtr && live) live->afterFrame(runnerPtr->elapsed());
     if (runnerPtr) pacer.wait(runnerPtr->elapsed());
   };
   if (!world.start("Init")) {
@@ -239,7 +245,8 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   }
   app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps), logWatch);
   runnerPtr = &runner;
-  report.result = runner.run(script, o.seconds);
+  if (live) live->attach(world);
+  report.result = live ? live->drive(runner, o.seconds) : runner.run(script, o.seconds);
   report.state = runner.probe().stateName ? runner.probe().stateName() : std::string();
   report.facts = hooks->facts();
   report.seconds = runner.elapsed();
@@ -256,6 +263,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   }
   if (report.exitCode != 0) report.playerState = hooks->report();
   recorder.reset();
+  if (live) live->detach();
   hooks->detach();
   world.shutdown();
   out.setWorld(nullptr);
@@ -296,6 +304,47 @@ int play(const PlayOptions& o) {
     return 2;
   }
   printSummary(report, scriptPath, out);
+  if (!o.jsonFile.empty() && !app::writeJsonSummary(o.jsonFile, report))
+    std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
+  return report.exitCode;
+}
+
+// The game live in a window, played by hand (after an optional start-up script).
+int windowCommand(const PlayOptions& o, app::WindowOptions w) {
+  if (int code = checkOptions(o)) return code;
+  if (int code = checkDataReads(o.data)) return code;
+  ns_Brindle::registerGameTypes(engine::TypeRegistry::global());
+  std::optional<app::InputScript> prelude;
+  if (!o.script.empty()) {
+    std::string errors;
+    prelude = loadScript(o.script, app::readGameCatalogue(o.data), errors);
+    if (!prelude) {
+      std::fprintf(stderr, "%s\n", errors.c_str());
+      return 2;
+    }
+    std::ifstream in(o.script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    w.script = o.script;
+    w.scriptText = text.str();
+  }
+  w.replayHint = "veldrun play --script FILE --user " + o.user + (o.fps != 72 ? " --fps " + engine::formatFloat(static_cast<float>(o.fps)) : "") +
+                 ", on preferences as they were when the session began";
+  std::string error;
+  auto window = app::openWindow(w, prelude ? &*prelude : nullptr, error);
+  if (!window) {
+    std::fprintf(stderr, "veldrun: %s\n", error.c_str());
+    return 2;
+  }
+  Output out(o.quiet, o.stamp, o.logFile);
+  const app::InputScript none;
+  app::RunReport report = playScript(o, prelude ? *prelude : none, "window", out, window.get());
+  window.reset();
+  if (report.exitCode == 2) {
+    std::fprintf(stderr, "veldrun: %s\n", report.failure.c_str());
+    return 2;
+  }
+  printSummary(report, "window", out);
   if (!o.jsonFile.empty() && !app::writeJsonSummary(o.jsonFile, report))
     std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
   return report.exitCode;
@@ -458,6 +507,16 @@ int main(int argc, char** argv) {
   auto* replayCmd = cli.add_subcommand("replay", "write a self-contained page that replays a recorded run");
   replayCmd->add_option("trace", replayTrace, "trace file")->required();
   replayCmd->add_option("-o", replayOut, "output page (.html)")->required();
+  PlayOptions wo;
+  app::WindowOptions windowOptions;
+  auto* windowCmd = cli.add_subcommand("window", "play the game live in a window with keyboard and mouse");
+  addRunOptions(windowCmd, wo);
+  windowCmd->add_option("--prefs", wo.prefs, "preferences file (default: the user's data folder)");
+  windowCmd->add_option("--record", windowOptions.record, "write the session as an input script to this file");
+  windowCmd->add_option("--script", wo.script, "an input script played first, before the keyboard takes over");
+  windowCmd->add_option("--shots", windowOptions.shots, "folder for frames saved with F12 (and the last frame)");
+  windowCmd->add_option("--json", wo.jsonFile, "write the summary as JSON to this file");
+  windowCmd->add_flag("--quiet", wo.quiet, "print only the summary");
   app::SoakOptions soak;
   soak.data = VELDRUN_DEFAULT_DATA;
   auto* soakCmd = cli.add_subcommand("soak", "random input over the whole game for hours of game time");
@@ -491,6 +550,7 @@ int main(int argc, char** argv) {
   if (checkCmd->parsed()) return checkDataCommand(checkDir);
   if (pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
   if (replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
+  if (windowCmd->parsed()) return windowCommand(wo, windowOptions);
   if (soakCmd->parsed()) return app::runSoak(soak);
   if (autoplayCmd->parsed()) return app::runAutoplay(autoplay);
   return 2;
