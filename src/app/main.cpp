@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/Autopilot.hpp"
 #include "app/DataCheck.hpp"
 #include "app/GameCatalogue.hpp"
 #include "app/GameEventLog.hpp"
@@ -186,7 +187,9 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   if (!out.quiet()) out.always("veldrun: preferences " + prefsPath.string() + " (user " + o.user + ")");
 
   auto fanout = std::make_shared<engine::LogFanout>();
-  fanout->add(std::make_shared<engine::LogCapture>());
+  // The script's log checks hear every line; no line is kept for them.
+  auto logWatch = std::make_shared<app::LogWatch>();
+  fanout->add(logWatch);
   auto sink = std::shared_ptr<engine::Logger>(&out, [](engine::Logger*) {});
   fanout->add(sink);
   auto prefs = std::make_shared<engine::SqliteKeyValueStore>(prefsPath, fanout.get());
@@ -234,7 +237,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
     out.setWorld(nullptr);
     return report;
   }
-  app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps));
+  app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps), logWatch);
   runnerPtr = &runner;
   report.result = runner.run(script, o.seconds);
   report.state = runner.probe().stateName ? runner.probe().stateName() : std::string();
@@ -462,6 +465,17 @@ int main(int argc, char** argv) {
   soakCmd->add_option("--prefs", soak.prefs, "preferences file (default: a fresh one, removed after)");
   soakCmd->add_option("--hours", soak.hours, "game time")->capture_default_str()->check(CLI::Range(0.0, 1000.0));
   soakCmd->add_option("--seed", soak.seed, "random seed")->capture_default_str();
+  app::AutoplayOptions autoplay;
+  autoplay.data = VELDRUN_DEFAULT_DATA;
+  auto* autoplayCmd = cli.add_subcommand("autoplay", "play levels from their objective data through the remote and headset");
+  autoplayCmd->add_option("--level", autoplay.level, "one level (default: every level of the catalogue but home)");
+  autoplayCmd->add_option("--data", autoplay.data, "data folder")->capture_default_str();
+  autoplayCmd->add_option("--seed", autoplay.seed, "random seed")->capture_default_str();
+  autoplayCmd->add_option("--trace", autoplay.traceFile, "record each level for picture and replay");
+  autoplayCmd->add_option("--json", autoplay.jsonFile, "write the reports as JSON to this file");
+  autoplayCmd->add_option("--fps", autoplay.fps, "frames per second of game-loop time")->capture_default_str();
+  autoplayCmd->add_option("--level-seconds", autoplay.levelSeconds, "loop time allowed per level")->capture_default_str();
+  autoplayCmd->add_flag("--quiet", autoplay.quiet, "print only the reports, not the game's log");
   std::string checkDir = VELDRUN_DEFAULT_DATA;
   auto* checkCmd = cli.add_subcommand("check-data", "load and check every piece of authored data");
   checkCmd->add_option("--data", checkDir, "data folder")->capture_default_str();
@@ -478,5 +492,6 @@ int main(int argc, char** argv) {
   if (pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
   if (replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
   if (soakCmd->parsed()) return app::runSoak(soak);
+  if (autoplayCmd->parsed()) return app::runAutoplay(autoplay);
   return 2;
 }
