@@ -385,18 +385,21 @@ bool ScriptRunner::runLine(const ScriptLine& l) {
   return true;
 }
 
-void ScriptRunner::begin(const InputScript& script, double maxSeconds) {
+void ScriptRunner::begin(double maxSeconds, const InputScript* script) {
   limit_ = maxSeconds;
   // Only the texts a log check of this script waits for are watched, each until its last check ran.
-  const auto& lines = script.lines();
   std::vector<std::string> watched;
-  lastLogChecks_.assign(lines.size(), {});
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    const ScriptLine& l = lines[i];
-    if (l.command != Command::UntilLog && l.command != Command::ExpectLog) continue;
-    if (std::find(watched.begin(), watched.end(), l.text) != watched.end()) continue;
-    watched.push_back(l.text);
-    lastLogChecks_[i].push_back(l.text);
+  lastLogChecks_.clear();
+  if (script) {
+    const auto& lines = script->lines();
+    lastLogChecks_.assign(lines.size(), {});
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      const ScriptLine& l = lines[i];
+      if (l.command != Command::UntilLog && l.command != Command::ExpectLog) continue;
+      if (std::find(watched.begin(), watched.end(), l.text) != watched.end()) continue;
+      watched.push_back(l.text);
+      lastLogChecks_[i].push_back(l.text);
+    }
   }
   if (auto* capture = world_.logCapture()) captureCursor_ = capture->lines().size();
   watch_->watch(std::move(watched));
@@ -409,7 +412,7 @@ bool ScriptRunner::perform(const ScriptLine& l) {
 }
 
 RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
-  begin(script, maxSeconds);
+  begin(maxSeconds, &script);
   const auto& lines = script.lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!perform(lines[i])) return result_;

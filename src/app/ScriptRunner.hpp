@@ -53,10 +53,10 @@ public:
   ScriptRunner(engine::World& world, GameProbe probe, float frameSeconds, std::shared_ptr<LogWatch> logWatch = nullptr);
   // Runs the script; stops early when the game quits or `maxSeconds` of loop time have passed (<= 0: no limit).
   RunResult run(const InputScript& script, double maxSeconds);
-  // A live session feeds lines one at a time instead: begin (with the script whose log checks
-  // are to be watched), then perform each (false once the run has stopped: the game quit, the
-  // time limit, a failed expectation), then result.
-  void begin(const InputScript& script, double maxSeconds);
+  // A live session feeds lines one at a time instead: begin, then perform each (false once the
+  // run has stopped: the game quit, the time limit, a failed expectation), then result.
+  // A script's log checks are watched from its start; a live session (no script) watches none.
+  void begin(double maxSeconds, const InputScript* script = nullptr);
   bool perform(const ScriptLine& line);
   const RunResult& result() const noexcept { return result_; }
   // One frame, with the per-frame hook.

@@ -131,8 +131,7 @@ public:
   }
 
   RunResult drive(ScriptRunner& runner, double maxSeconds) override {
-    const InputScript none;
-    runner.begin(prelude_ ? *prelude_ : none, maxSeconds);
+    runner.begin(maxSeconds, prelude_);
     if (prelude_)
       for (const ScriptLine& l : prelude_->lines())
         if (closed_ || !runner.perform(l)) return end(runner);

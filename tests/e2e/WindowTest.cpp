@@ -220,12 +220,14 @@ std::array<double, 3> position(const std::string& json) {
   return p;
 }
 
-// Into Level1 without a hand on the keyboard: the window plays this first.
+// Into Level1 without a hand on the keyboard: the window plays this first (its log check is
+// watched as in a script played headless).
 constexpr const char* kStart = R"(mount
 connect right
 until state Home_000 within 10
 wait 0.5
 call GameManager.OnNewGameSelected
+until log "Cinematic" within 10
 until state Level1_100 within 40
 wait 1
 )";
