@@ -65,6 +65,8 @@ TEST_F(HandlerSupportTest, FirstClaimWinsAndOnlyTheHolderReleases) {
   EXPECT_FALSE(claimInstance(Handler::s_Instance, &second));
   EXPECT_FALSE(claimInstance(Handler::s_Instance, &first));  // already held, even by itself
   EXPECT_EQ(Handler::s_Instance.get(), &first);
+  EXPECT_TRUE(holdsInstance(Handler::s_Instance, &first));
+  EXPECT_FALSE(holdsInstance(Handler::s_Instance, &second));
 
   EXPECT_FALSE(releaseInstance(Handler::s_Instance, &second));
   EXPECT_EQ(Handler::s_Instance.get(), &first);
