@@ -363,6 +363,7 @@ private:
   bool shutDown_ = false;
   bool hasDead_ = false;
   Phase phase_ = Phase::EndOfFrame;
+  bool stepping_ = false;
 };
 
 // Builds objects whose callbacks run after the definition returns.
