@@ -5,6 +5,8 @@
 // when any transform has changed since the last sync. An object's layer is read at the same
 // syncs and at least once a frame, so a layer change is seen from the next transform change or
 // the next frame. Simulated rigid bodies run in a separate dynamics world (Dynamics.hpp).
+// Holds: Collider, BoxCollider, SphereCollider, CapsuleCollider, RigidBody, CharacterController,
+// RaycastHit, PhysicsWorld.
 #include <array>
 #include <cstdint>
 #include <initializer_list>

@@ -1,6 +1,7 @@
 #pragma once
 // Checked, non-owning handles. A Ref reads as none once its target has been destroyed,
 // so stored cross-object references can never dangle.
+// Holds: LifeToken, Trackable, Ref.
 #include <cstdint>
 #include <type_traits>
 #include <utility>
