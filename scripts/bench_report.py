@@ -40,6 +40,8 @@ add("frame.level1_walking_us", ns("BM_GameFrameWalking/min_time:2.000"), "us", 1
 add("frame.level1_sublevel_change_us", ns("BM_GameFrameSubLevelChange/iterations:5/manual_time"), "us", 1e3)
 for n in (25, 50, 100, 200):
     add(f"frame.crowd{n}_us", ns(f"BM_CrowdFrame/{n}"), "us", 1e3)
+add("frame.enemies_empty_us", ns("BM_EnemyFrameEmpty"), "us", 1e3)
+add("frame.enemies100_us", ns("BM_EnemyFrame100Chasing"), "us", 1e3)
 for n in (10, 100, 1000, 10000):
     add(f"ray.ns.{n}", ns(f"BM_Ray15m/{n}"), "ns")
 for n in (1000, 10000):
@@ -93,6 +95,7 @@ add("load.level1_ms", ns("BM_LoadLevel1/iterations:5/manual_time"), "ms", 1e6)
 add("allocs.per_frame.standing", ns("BM_GameFrameStanding", "allocs/frame"), "allocs")
 add("allocs.per_frame.walking", ns("BM_GameFrameWalking/min_time:2.000", "allocs/frame"), "allocs")
 add("allocs.per_frame.crowd100", ns("BM_CrowdFrame/100", "allocs/frame"), "allocs")
+add("allocs.per_frame.enemies100", ns("BM_EnemyFrame100Chasing", "allocs/frame"), "allocs")
 add("allocs.per_dispatch.bus", ns("BM_Dispatch/16", "allocs/dispatch"), "allocs")
 
 values = {n: v for n, v, _ in figures}

@@ -18,15 +18,22 @@
 #include "engine/Render.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"
+#include "enemies/EnemyBase.hpp"
+#include "enemies/EnemyEnums.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "inventory/ItemDropBase.hpp"
+#include "inventory/ItemDropManager.hpp"
 #include "levels/LevelController_Cinematic.hpp"
 #include "levels/LevelManager.hpp"
 #include "levels/PlayerDataManager.hpp"
 #include "objectives/ObjectiveList.hpp"
 #include "objectives/ObjectiveManager.hpp"
+#include "player/PlayerEnums.hpp"
 #include "scripting/DataAssets.hpp"
 #include "scripting/TaskList.hpp"
 #include "scripting/TaskManager.hpp"
 #include "ui/UIEnums.hpp"
+#include "weapons/WeaponEnums.hpp"
 
 namespace app {
 
@@ -193,6 +200,16 @@ private:
         states_[state] = level.m_strLevelName;
         statesLower_.insert(lower(state));
       }
+    }
+    if (auto drops = world_.findAll<ItemDropManager>(); !drops.empty()) {
+      itemPoolsKnown_ = true;
+      for (const auto& drop : drops.front()->m_lstItemDropObjects)
+        if (const ItemDropBase* d = drop.get()) itemPools_.insert(d->getItemType());
+    }
+    if (auto enemies = world_.findAll<EnemyManager>(); !enemies.empty()) {
+      enemyPoolsKnown_ = true;
+      for (const auto& templ : enemies.front()->m_lstEnemyTemplates)
+        if (const EnemyBase* e = templ.get()) enemyPools_.insert(e->m_EnemyType);
     }
     if (sound_)
       for (const AudioData& clip : sound_->m_lstAudioData) clipIds_.insert(clip.m_strAudioID);
@@ -398,6 +415,7 @@ private:
   void checkTask(const TaskList& list, const ScriptableTask& task, const std::string& file, const std::string& tp) {
     const std::string& type = task.m_strTaskType;
     const std::string level = list.m_strName;
+    levelOf_ = level;
     auto checkId = [&](std::string_view key) {
       std::string_view id = attribute(task, key);
       if (!id.empty() && !isRegisteredId(level, id))
@@ -428,6 +446,74 @@ private:
         problem(file, tp, "loading page " + inQuotes(code) + " is not a page of the loading panel");
     }
     if (type == "TaskFunctionCall") checkFunctionCall(level, task, file, tp);
+    if (type == "TaskTriggerObjective") {
+      std::string_view trigger = attribute(task, "TriggerID");
+      if (trigger.empty()) problem(file, tp, "TriggerID is empty");
+      else firedTriggers_[level].insert(lower(trigger));
+    }
+    if (type == "TaskPlayer" || type == "TaskWeapon" || type == "TaskItem" || type == "TaskEnemy" ||
+        type == "TaskEnvironmentInteraction")
+      checkGameplayTask(task, file, tp, checkId);
+  }
+
+  // A name under `key` that is not empty must name an enumerator of E.
+  template <class E>
+  bool checkEnum(const ScriptableTask& task, std::string_view key, std::string_view enumName, const std::string& file,
+                 const std::string& tp) {
+    std::string_view text = attribute(task, key);
+    if (text.empty() || engine::parseEnum<E>(text)) return true;
+    problem(file, tp, std::string(key) + " " + inQuotes(text) + " is not a name of " + std::string(enumName));
+    return false;
+  }
+
+  template <class CheckId>
+  void checkGameplayTask(const ScriptableTask& task, const std::string& file, const std::string& tp, CheckId& checkId) {
+    const std::string& type = task.m_strTaskType;
+    const std::string_view code = attribute(task, "Code");
+    auto isCode = [&](std::initializer_list<std::string_view> codes) {
+      return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    auto badCode = [&] { problem(file, tp, "Code " + inQuotes(code) + " is not a code of " + type); };
+    if (type == "TaskPlayer") {
+      if (!isCode({"SetPlayerState", "SetPlayerHealth", "InflictDamage"})) return badCode();
+      checkEnum<PLAYER_STATE>(task, "PlayerState", "PLAYER_STATE", file, tp);
+    } else if (type == "TaskWeapon") {
+      if (!isCode({"SetCurrentCategory", "SetCategoryWeapon", "SetBulletCount"})) return badCode();
+      checkEnum<WEAPON_CATEGORY_TYPE>(task, "CategoryType", "WEAPON_CATEGORY_TYPE", file, tp);
+      checkEnum<WEAPON_TYPE>(task, "WeaponType", "WEAPON_TYPE", file, tp);
+    } else if (type == "TaskItem") {
+      if (!isCode({"Activate", "Deactivate", "ReturnAll", "Interaction"})) return badCode();
+      if (code == "ReturnAll") return;
+      std::string_view itemType = attribute(task, "ItemType");
+      if (itemType.empty()) return problem(file, tp, "Code " + inQuotes(code) + " needs an ItemType");
+      if (!checkEnum<ITEM_TYPE>(task, "ItemType", "ITEM_TYPE", file, tp)) return;
+      if (code != "Activate") return;
+      const ITEM_TYPE parsed = *engine::parseEnum<ITEM_TYPE>(itemType);
+      if (itemPoolsKnown_ && !itemPools_.count(parsed))
+        problem(file, tp, "item type " + inQuotes(itemType) + " has no drop pool in the item drop manager");
+      checkId("ParentID");
+      if (std::string_view trigger = attribute(task, "ObjectiveTrigger"); !trigger.empty())
+        firedTriggers_[levelOf_].insert(lower(trigger));
+    } else if (type == "TaskEnemy") {
+      if (!isCode({"Activate", "Deactivate", "ReturnAll"})) return badCode();
+      if (code == "ReturnAll") return;
+      std::string_view enemyType = attribute(task, "EnemyType");
+      if (enemyType.empty()) return problem(file, tp, "Code " + inQuotes(code) + " needs an EnemyType");
+      if (!checkEnum<ENEMY_TYPE>(task, "EnemyType", "ENEMY_TYPE", file, tp)) return;
+      if (code != "Activate") return;
+      const ENEMY_TYPE parsed = *engine::parseEnum<ENEMY_TYPE>(enemyType);
+      if (enemyPoolsKnown_ && !enemyPools_.count(parsed))
+        problem(file, tp, "enemy type " + inQuotes(enemyType) + " has no enemy pool in the enemy manager");
+      if (parsed == ENEMY_TYPE::AUTOMATED_TURRET) {
+        std::string_view params = attribute(task, "Params");
+        if (params.empty() || std::count(params.begin(), params.end(), ';') != 1)
+          problem(file, tp, "a turret needs Params as two pieces 'left;right', got " + inQuotes(params));
+      }
+    } else {
+      if (!isCode({"Door", "Smashable"})) return badCode();
+      if (attribute(task, "GameObject_ID").empty()) return problem(file, tp, "GameObject_ID is empty");
+      checkId("GameObject_ID");
+    }
   }
 
   void checkFunctionCall(const std::string& level, const ScriptableTask& task, const std::string& file,
@@ -535,6 +621,11 @@ private:
   std::set<std::string> clipIds_;
   std::set<std::string> groups_;
   std::map<std::string, std::set<std::string>> firedTriggers_;  // level -> lower-case trigger ids
+  std::string levelOf_;  // the list of the task being checked
+  bool itemPoolsKnown_ = false;
+  std::set<ITEM_TYPE> itemPools_;
+  bool enemyPoolsKnown_ = false;
+  std::set<ENEMY_TYPE> enemyPools_;
 };
 
 }  // namespace

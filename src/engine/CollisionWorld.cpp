@@ -34,12 +34,14 @@ struct Body {
   BodyDesc desc;
   BodyId id;
   bool inWorld = false;
-  btBroadphaseProxy* pairProxy = nullptr;  // in the trigger-pair phase: enabled triggers and movers
+  btBroadphaseProxy* pairProxy = nullptr;  // in the trigger phase: enabled triggers
+  bool listedMover = false;                 // in the list of enabled movable bodies
 };
 
-struct RayCandidate {
-  btScalar entry;  // fraction at which the ray enters the body's box
-  const Body* body;
+// A broadphase tree node waiting in a ray's nearest-first search.
+struct RayNode {
+  btScalar entry;  // fraction at which the ray enters the node's box
+  const btDbvtNode* node;
 };
 
 struct LayerMatrix {
@@ -58,17 +60,7 @@ const Body* bodyOf(const btBroadphaseProxy* proxy) noexcept {
 }  // namespace
 
 struct CollisionWorld::Impl {
-  // Only pairs that can be reported get into the pair phase's cache.
-  struct PairFilter final : btOverlapFilterCallback {
-    const LayerMatrix* layers = nullptr;
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-      const Body* a = bodyOf(p0);
-      const Body* b = bodyOf(p1);
-      return (a->desc.trigger || b->desc.trigger) && (a->desc.movable || b->desc.movable) &&
-             layers->collides(a->desc.layer, b->desc.layer);
-    }
-  };
-  // The query broadphase never pairs anything: its pairs would be mostly static level geometry.
+  // Neither broadphase pairs anything: pairs are looked up per mover (computeTriggerOverlaps).
   struct NoPairs final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
   };
@@ -77,23 +69,28 @@ struct CollisionWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  // Trigger pairs come from a second, small broadphase of triggers and movable bodies, so static
-  // geometry (the bulk of a level) costs nothing per frame. Moving triggers against static solids
-  // are looked up in the query broadphase.
+  // Trigger pairs: each movable body looks itself up in a second, small broadphase of triggers,
+  // and moving triggers look up static solids in the query broadphase. Static geometry (the bulk
+  // of a level) costs nothing per step, and movers crowding together cost nothing among
+  // themselves, so a step is linear in the movers.
   btDbvtBroadphase pairPhase;
-  PairFilter pairFilter;
   NoPairs noPairs;
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
-  std::vector<Body*> movingTriggers;
-  bool movingTriggersDirty = false;
-  std::vector<RayCandidate> rayCandidates;  // scratch, kept to avoid allocating per ray
+  std::vector<Body*> movers;
+  bool moversDirty = false;
+  std::vector<const btDbvtNode*> boxStack;  // scratch of box queries
+  std::vector<RayNode> rayStack;  // scratch, kept to avoid allocating per ray
+  // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
+  int movedSinceTune = 0;
+  int addedSinceBuild = 0;
+  int triggersAddedSinceBuild = 0;
+  std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
   LayerMatrix layers;
   float skin = 0.01f;
 
   Impl() {
-    pairFilter.layers = &layers;
-    pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.m_deferedcollide = true;  // no pair search when a body moves
     pairPhase.m_deferedcollide = true;   // one pass per step instead of one per moved body
@@ -124,6 +121,7 @@ struct CollisionWorld::Impl {
   void updateAabb(Body& b) {
     if (!b.inWorld) return;
     world.updateSingleAabb(&b.object);
+    ++movedSinceTune;
     if (b.pairProxy) {
       const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
       pairPhase.setAabb(b.pairProxy, q->m_aabbMin, q->m_aabbMax, &dispatcher);
@@ -134,18 +132,22 @@ struct CollisionWorld::Impl {
     if (!b.pairProxy) return;
     pairPhase.destroyProxy(b.pairProxy, &dispatcher);
     b.pairProxy = nullptr;
-    movingTriggersDirty = true;  // flags may have changed already
+  }
+
+  void noteMover(const Body& b) noexcept {
+    if ((b.inWorld && b.desc.movable) != b.listedMover) moversDirty = true;
   }
 
   // Pair filtering depends on flags and layers, so any change of them re-creates the proxy.
   void syncPairProxy(Body& b) {
     dropPairProxy(b);
-    if (!b.inWorld || !(b.desc.trigger || b.desc.movable)) return;
+    noteMover(b);
+    if (!b.inWorld || !b.desc.trigger) return;
     const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
     b.pairProxy = pairPhase.createProxy(q->m_aabbMin, q->m_aabbMax, b.shape->getShapeType(), &b.object,
                                         btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
                                         &dispatcher);
-    if (b.desc.trigger && b.desc.movable) movingTriggersDirty = true;
+    ++triggersAddedSinceBuild;
   }
 
   void setInWorld(Body& b, bool in) {
@@ -153,22 +155,50 @@ struct CollisionWorld::Impl {
     if (in) {
       world.addCollisionObject(&b.object);
       b.inWorld = true;
+      ++addedSinceBuild;
       syncPairProxy(b);
     } else {
       dropPairProxy(b);
       world.removeCollisionObject(&b.object);
       b.inWorld = false;
+      noteMover(b);
     }
   }
 
-  const std::vector<Body*>& currentMovingTriggers() {
-    if (movingTriggersDirty) {
-      movingTriggers.clear();
-      for (auto& b : bodies)
-        if (b && b->pairProxy && b->desc.trigger && b->desc.movable) movingTriggers.push_back(b.get());
-      movingTriggersDirty = false;
+  const std::vector<Body*>& currentMovers() {
+    if (moversDirty) {
+      movers.clear();
+      for (auto& b : bodies) {
+        if (!b) continue;
+        b->listedMover = b->inWorld && b->desc.movable;
+        if (b->listedMover) movers.push_back(b.get());
+      }
+      moversDirty = false;
     }
-    return movingTriggers;
+    return movers;
+  }
+
+  // Calls f(proxy) for the leaves of a broadphase whose tree boxes meet [lo, hi], in the order
+  // the library's own box query gives them, without its per-query allocation.
+  template <class F>
+  void leavesInBox(const btDbvtBroadphase& phase, const btVector3& lo, const btVector3& hi, F&& f) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& set : phase.m_sets) {
+      if (!set.m_root) continue;
+      boxStack.clear();
+      boxStack.push_back(set.m_root);
+      while (!boxStack.empty()) {
+        const btDbvtNode* n = boxStack.back();
+        boxStack.pop_back();
+        if (!Intersect(n->volume, box)) continue;
+        if (n->isinternal()) {
+          boxStack.push_back(n->childs[0]);
+          boxStack.push_back(n->childs[1]);
+        } else {
+          f(static_cast<const btBroadphaseProxy*>(n->data));
+        }
+      }
+    }
   }
 
   // Pose position of a body whose collision object sits at `center`.
@@ -176,6 +206,80 @@ struct CollisionWorld::Impl {
     const BodyPose& p = b.desc.pose;
     const Vec3 c = scale(b.desc.shape.center, p.scale);
     return fromBt(center - quatRotate(toBt(p.rotation), toBt(c)));
+  }
+
+  // Keeps the query tree shallow: a full rebuild once many leaves were added since the last one
+  // (a scene load), and otherwise re-insertion passes in proportion to the leaves that moved,
+  // since moved leaves are re-inserted where they fit first, not where the tree stays balanced.
+  // Re-links the tree's own nodes into a median split along the longest axis of the leaves'
+  // centres (the library's builder splits where the counts balance, often across the height of
+  // a level, which leaves every box as wide as the level). Leaves and their proxies stay.
+  void rebuildTree(btDbvt& set) {
+    treeLeaves.clear();
+    treeInner.clear();
+    treeStack.clear();
+    if (set.m_root) treeStack.push_back(set.m_root);
+    while (!treeStack.empty()) {
+      btDbvtNode* n = treeStack.back();
+      treeStack.pop_back();
+      if (n->isleaf()) {
+        treeLeaves.push_back(n);
+      } else {
+        treeInner.push_back(n);
+        treeStack.push_back(n->childs[0]);
+        treeStack.push_back(n->childs[1]);
+      }
+    }
+    if (treeLeaves.size() < 3) return;
+    set.m_root = buildTree(0, treeLeaves.size());
+    set.m_root->parent = nullptr;
+  }
+
+  btDbvtNode* buildTree(std::size_t first, std::size_t last) {
+    if (last - first == 1) return treeLeaves[first];
+    btVector3 lo = treeLeaves[first]->volume.Center(), hi = lo;
+    for (std::size_t i = first + 1; i < last; ++i) {
+      const btVector3 c = treeLeaves[i]->volume.Center();
+      lo.setMin(c);
+      hi.setMax(c);
+    }
+    const btVector3 extent = hi - lo;
+    const int axis = extent.x() >= extent.y() && extent.x() >= extent.z() ? 0 : (extent.y() >= extent.z() ? 1 : 2);
+    const std::size_t mid = first + (last - first) / 2;
+    std::nth_element(treeLeaves.begin() + static_cast<std::ptrdiff_t>(first),
+                     treeLeaves.begin() + static_cast<std::ptrdiff_t>(mid),
+                     treeLeaves.begin() + static_cast<std::ptrdiff_t>(last),
+                     [axis](const btDbvtNode* a, const btDbvtNode* b) {
+                       return a->volume.Center()[axis] < b->volume.Center()[axis];
+                     });
+    btDbvtNode* node = treeInner.back();
+    treeInner.pop_back();
+    btDbvtNode* left = buildTree(first, mid);
+    btDbvtNode* right = buildTree(mid, last);
+    node->childs[0] = left;
+    node->childs[1] = right;
+    left->parent = node;
+    right->parent = node;
+    Merge(left->volume, right->volume, node->volume);
+    return node;
+  }
+
+  // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
+  void tuneTree(bool passes) {
+    if (triggersAddedSinceBuild > 32 && triggersAddedSinceBuild * 2 > pairPhase.m_sets[0].m_leaves) {
+      for (btDbvt& set : pairPhase.m_sets) rebuildTree(set);
+      triggersAddedSinceBuild = 0;
+    }
+    const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
+    if (!rebuild && !passes) return;
+    for (btDbvt& set : broadphase.m_sets) {
+      if (rebuild)
+        rebuildTree(set);
+      else if (movedSinceTune > 0 && set.m_leaves > 2)
+        set.optimizeIncremental(1 + movedSinceTune / 64);
+    }
+    if (rebuild) addedSinceBuild = 0;
+    movedSinceTune = 0;
   }
 
   // The farthest a ray from `origin` can travel and still meet a body.
@@ -217,30 +321,26 @@ bool containsPoint(const Body& b, const btVector3& point) {
   }
 }
 
-// Gathers the bodies whose boxes the ray crosses, with their entry fractions, so that the exact
-// tests can run nearest first and stop early.
-struct RayCandidates final : btCollisionWorld::RayResultCallback {
-  std::uint32_t mask = 0;
-  bool triggers = false;
-  btVector3 from{0, 0, 0};
-  btVector3 delta{0, 0, 0};
-  std::vector<RayCandidate>* out = nullptr;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = bodyOf(proxy);
-    if (!((mask >> b->desc.layer) & 1u) || (!triggers && b->desc.trigger) || containsPoint(*b, from)) return false;
-    btScalar entry = 0;
-    for (int i = 0; i < 3; ++i) {
-      if (std::fabs(delta[i]) < 1e-12f) continue;
-      const btScalar t0 = (proxy->m_aabbMin[i] - from[i]) / delta[i];
-      const btScalar t1 = (proxy->m_aabbMax[i] - from[i]) / delta[i];
-      entry = std::max(entry, std::min(t0, t1));
+// Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
+// misses. Axes the segment runs along only check that it lies between their bounds.
+// `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
+bool segmentEntry(const btVector3& from, const btVector3& inverse, const btVector3& lo, const btVector3& hi,
+                  btScalar& entry) noexcept {
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (inverse[i] == 0) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
     }
-    out->push_back({entry, b});
-    return false;
+    const btScalar t0 = (lo[i] - from[i]) * inverse[i];
+    const btScalar t1 = (hi[i] - from[i]) * inverse[i];
+    enter = std::max(enter, std::min(t0, t1));
+    leave = std::min(leave, std::max(t0, t1));
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
-};
+  if (enter > leave) return false;
+  entry = enter;
+  return true;
+}
 
 // First entry of a ray (origin outside) into a sphere at `c`: distance along the unit direction.
 bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar& t) {
@@ -402,20 +502,6 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// Static solid bodies whose boxes meet a moving trigger's box.
-struct StaticSolidsNear final : btBroadphaseAabbCallback {
-  const LayerMatrix* layers = nullptr;
-  const Body* trigger = nullptr;
-  std::vector<TriggerPair>* out = nullptr;
-  bool process(const btBroadphaseProxy* proxy) override {
-    const Body* b = bodyOf(proxy);
-    if (b == trigger || b->desc.movable || b->desc.trigger || !layers->collides(trigger->desc.layer, b->desc.layer))
-      return true;
-    if (overlaps(*trigger, *b)) out->push_back({trigger->id, b->id});
-    return true;
-  }
-};
-
 std::uint8_t classify(const btVector3& normal) noexcept {
   if (normal.y() > kFloorNormalY) return kCollidedBelow;
   if (normal.y() < -kFloorNormalY) return kCollidedAbove;
@@ -450,7 +536,7 @@ void CollisionWorld::remove(BodyId id) {
   Body* b = impl_->find(id);
   if (!b) return;
   impl_->setInWorld(*b, false);
-  impl_->movingTriggersDirty = true;
+  impl_->moversDirty = true;
   impl_->bodies[id.value].reset();
   --impl_->live;
 }
@@ -566,32 +652,61 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
-  std::vector<RayCandidate>& candidates = impl_->rayCandidates;
-  candidates.clear();
-  RayCandidates gather;
-  gather.mask = layerMask;
-  gather.triggers = includeTriggers;
-  gather.from = from;
-  gather.delta = to - from;
-  gather.out = &candidates;
-  impl_->world.rayTest(from, to, gather);
-  std::sort(candidates.begin(), candidates.end(), [](const RayCandidate& a, const RayCandidate& b) {
-    return a.entry < b.entry || (a.entry == b.entry && a.body->id < b.body->id);
-  });
-
-  // Nearest first; stop once the next box starts beyond the best hit. Equal distances go to the
-  // lower id.
+  // Nearest first through the broadphase trees: of two child boxes the one the ray enters first
+  // is searched first, and a box that starts beyond the best hit so far is skipped with all it
+  // holds. Equal distances go to the lower id.
+  Impl& m = *impl_;
+  m.tuneTree(false);
+  const btVector3 delta = to - from;
+  btVector3 inverse(0, 0, 0);
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(delta[i]) >= 1e-12f) inverse[i] = 1 / delta[i];
   const btVector3 d = toBt(dir);
+  // Boxes are skipped only when they start clearly beyond the best hit, so that a body at the
+  // same distance is still tested whatever order the search meets it in (ties go to the lower id).
+  const btScalar slack = 1e-5f * reach;
+  std::vector<RayNode>& stack = m.rayStack;
+  stack.clear();
+  for (const btDbvt& set : m.broadphase.m_sets) {
+    btScalar entry;
+    if (set.m_root && segmentEntry(from, inverse, set.m_root->volume.Mins(), set.m_root->volume.Maxs(), entry))
+      stack.push_back({entry, set.m_root});
+  }
   const Body* best = nullptr;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  for (const RayCandidate& c : candidates) {
-    if (best && c.entry * reach > bestDistance) break;
-    btScalar t;
+  while (!stack.empty()) {
+    const RayNode next = stack.back();
+    stack.pop_back();
+    if (best && next.entry * reach > bestDistance + slack) continue;
+    if (next.node->isinternal()) {
+      RayNode near{0, next.node->childs[0]}, far{0, next.node->childs[1]};
+      const bool nearIn = segmentEntry(from, inverse, near.node->volume.Mins(), near.node->volume.Maxs(), near.entry);
+      const bool farIn = segmentEntry(from, inverse, far.node->volume.Mins(), far.node->volume.Maxs(), far.entry);
+      if (nearIn && farIn) {
+        if (far.entry < near.entry) std::swap(near, far);
+        stack.push_back(far);
+        stack.push_back(near);
+      } else if (nearIn) {
+        stack.push_back(near);
+      } else if (farIn) {
+        stack.push_back(far);
+      }
+      continue;
+    }
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(next.node->data);
+    const Body* b = bodyOf(proxy);
+    if (!((layerMask >> b->desc.layer) & 1u) || (!includeTriggers && b->desc.trigger)) continue;
+    // The tree keeps moved leaves in enlarged boxes: the body's own box decides.
+    btScalar entry;
+    if (!segmentEntry(from, inverse, proxy->m_aabbMin, proxy->m_aabbMax, entry)) continue;
+    if (best && entry * reach > bestDistance + slack) continue;
+    if (containsPoint(*b, from)) continue;
+    btScalar t = 0;
     btVector3 n;
-    if (!rayShape(*c.body, from, d, t, n) || t > reach) continue;
-    if (!best || t < bestDistance || (t == bestDistance && c.body->id < best->id)) {
-      best = c.body;
+    if (!rayShape(*b, from, d, t, n) || t > reach) continue;
+    if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
+      best = b;
       bestDistance = t;
       bestNormal = n;
     }
@@ -610,48 +725,37 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
 void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   out.clear();
   Impl& m = *impl_;
-  m.pairPhase.calculateOverlappingPairs(&m.dispatcher);
-  btBroadphasePairArray& pairs = m.pairPhase.getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
-    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
-    // The cache drops pairs lazily; skip the ones whose boxes have parted.
-    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
-    const Body* a = bodyOf(p0);
-    const Body* b = bodyOf(p1);
-    if (!overlaps(*a, *b)) continue;
-    if (a->desc.trigger) out.push_back({a->id, b->id});
-    if (b->desc.trigger) out.push_back({b->id, a->id});
-  }
-  StaticSolidsNear near;
-  near.layers = &m.layers;
-  near.out = &out;
-  for (const Body* t : m.currentMovingTriggers()) {
-    near.trigger = t;
-    const btBroadphaseProxy* q = t->object.getBroadphaseHandle();
-    m.broadphase.aabbTest(q->m_aabbMin, q->m_aabbMax, near);
+  m.tuneTree(true);
+  for (const Body* a : m.currentMovers()) {
+    const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
+    // Triggers around the mover (both ways when the mover is a trigger too).
+    m.leavesInBox(m.pairPhase, q->m_aabbMin, q->m_aabbMax, [&](const btBroadphaseProxy* p) {
+      const Body* t = bodyOf(p);
+      if (t == a || !m.layers.collides(a->desc.layer, t->desc.layer)) return;
+      // Two moving triggers: the lower id's own look-up reports the pair.
+      if (a->desc.trigger && t->desc.movable && t->id < a->id) return;
+      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, p->m_aabbMin, p->m_aabbMax) || !overlaps(*a, *t)) return;
+      out.push_back({t->id, a->id});
+      if (a->desc.trigger) out.push_back({a->id, t->id});
+    });
+    if (!a->desc.trigger) continue;
+    // A moving trigger against the static solids around it.
+    m.leavesInBox(m.broadphase, q->m_aabbMin, q->m_aabbMax, [&](const btBroadphaseProxy* p) {
+      const Body* b = bodyOf(p);
+      if (b == a || b->desc.movable || b->desc.trigger || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
+      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, p->m_aabbMin, p->m_aabbMax) || !overlaps(*a, *b)) return;
+      out.push_back({a->id, b->id});
+    });
   }
   std::sort(out.begin(), out.end());
 }
 
-namespace {
-
-struct SolidsInBox final : btBroadphaseAabbCallback {
-  std::vector<BodyId>* out = nullptr;
-  bool process(const btBroadphaseProxy* proxy) override {
-    const Body* b = bodyOf(proxy);
-    if (!b->desc.trigger) out->push_back(b->id);
-    return true;
-  }
-};
-
-}  // namespace
-
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
   out.clear();
-  SolidsInBox gather;
-  gather.out = &out;
-  impl_->broadphase.aabbTest(toBt(lo), toBt(hi), gather);
+  impl_->leavesInBox(impl_->broadphase, toBt(lo), toBt(hi), [&out](const btBroadphaseProxy* p) {
+    const Body* b = bodyOf(p);
+    if (!b->desc.trigger) out.push_back(b->id);
+  });
 }
 
 CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {

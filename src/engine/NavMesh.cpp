@@ -164,7 +164,8 @@ NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, NavPathResult& out) const {
   if (dtStatusFailed(straight) || cornerCount == 0) return out.status;
   if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
 
-  out.corners.reserve(static_cast<std::size_t>(cornerCount));
+  // Room for a typical path at once, so agents re-planning every few frames stop allocating.
+  out.corners.reserve(static_cast<std::size_t>(std::max(cornerCount, 64)));
   for (int i = 0; i < cornerCount; ++i) {
     float* c = &m.corners[static_cast<std::size_t>(i) * 3];
     // Corners come at polygon height; put them on the detailed surface.

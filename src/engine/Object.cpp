@@ -13,7 +13,8 @@ void Transform::touched() {
 
 // Clears the cache of `t` and of every descendant holding one. A subtree without a valid cache
 // below a stale node is skipped; `self` forces the walk from a node that just changed.
-void Transform::invalidate(Transform& t, bool self) noexcept {
+void Transform::invalidate(Transform& t, bool self) {
+  if (t.owner_->colliders_) t.owner_->colliderMoved();
   const bool descend = self || t.placementValid_ || t.validBelow_;
   t.placementValid_ = false;
   t.validBelow_ = false;
@@ -145,8 +146,15 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 SceneObject::~SceneObject() = default;
 
 void SceneObject::setLayer(int layer) noexcept {
+  if (colliders_ && (layer & 31) != layer_) colliderMoved();
   layer_ = layer & 31;
   world_->touchTransforms();
+}
+
+void SceneObject::colliderMoved() {
+  if (colliderQueued_) return;
+  colliderQueued_ = true;
+  world_->movedColliderObjects_.push_back(this);
 }
 
 bool SceneObject::activeInHierarchy() const noexcept {

@@ -18,6 +18,7 @@ namespace engine {
 class World;
 class SceneObject;
 class Collider;
+class PhysicsWorld;
 class TypeInfo;
 class RefRemap;
 struct AnimationEvent;
@@ -68,7 +69,7 @@ private:
   friend class World;
   void touched();
   void refreshPlacement() const;
-  static void invalidate(Transform& t, bool self) noexcept;
+  static void invalidate(Transform& t, bool self);
   SceneObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -219,6 +220,7 @@ private:
   friend class Transform;
   friend class SceneLoader;
   friend class SceneBuilder;
+  friend class PhysicsWorld;
   void attach(std::unique_ptr<Component> component, const TypeInfo* type);
   const TypeInfo* findTypeFor(const std::type_info& type) const noexcept;
   void removeChild(SceneObject* child) noexcept;
@@ -235,6 +237,11 @@ private:
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
+  // The colliders of this object in the physics world (linked through the colliders), and whether
+  // the object waits in the world's list of moved collider objects.
+  Collider* colliders_ = nullptr;
+  bool colliderQueued_ = false;
+  void colliderMoved();
 };
 
 // Maps template objects and components to their counterparts in a clone.

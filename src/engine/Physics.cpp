@@ -282,7 +282,14 @@ void PhysicsWorld::enable(Collider& c) {
   c.pushedMovable_ = d.movable;
   c.slot_ = active_.size();
   active_.push_back(&c);
-  dirty_ = true;  // scene data may still write its fields before the next query
+  SceneObject& o = c.object();
+  if (!c.linked_) {
+    c.nextOnObject_ = o.colliders_;
+    o.colliders_ = &c;
+    c.linked_ = true;
+  }
+  c.fresh_ = true;  // scene data may still write its fields before the next query
+  o.colliderMoved();
 }
 
 void PhysicsWorld::disable(Collider& c) {
@@ -294,6 +301,23 @@ void PhysicsWorld::disable(Collider& c) {
     active_[c.slot_] = active_.back();
     active_[c.slot_]->slot_ = c.slot_;
     active_.pop_back();
+  }
+  if (c.linked_) {
+    SceneObject& o = c.object();
+    for (Collider** at = &o.colliders_; *at; at = &(*at)->nextOnObject_)
+      if (*at == &c) {
+        *at = c.nextOnObject_;
+        break;
+      }
+    c.nextOnObject_ = nullptr;
+    c.linked_ = false;
+    c.fresh_ = false;
+    // The moved list never holds an object without colliders, so it cannot outlive the object.
+    if (!o.colliders_ && o.colliderQueued_) {
+      std::vector<SceneObject*>& moved = world_.movedColliderObjects();
+      std::erase(moved, &o);
+      o.colliderQueued_ = false;
+    }
   }
 }
 
@@ -330,10 +354,6 @@ void PhysicsWorld::push(Collider& c, bool all) {
 }
 
 void PhysicsWorld::syncTransforms() {
-  const std::uint64_t epoch = world_.transformEpoch();
-  const std::uint64_t frame = world_.time().frameCount();
-  // Layers change without touching transforms, so a new frame re-syncs too.
-  if (!dirty_ && !moversDirty_ && epoch == syncedEpoch_ && frame == syncedFrame_) return;
   if (moversDirty_) {
     moversDirty_ = false;
     for (Collider* c : active_) {
@@ -344,10 +364,16 @@ void PhysicsWorld::syncTransforms() {
       }
     }
   }
-  for (Collider* c : active_) push(*c, dirty_);
-  dirty_ = false;
-  syncedEpoch_ = world_.transformEpoch();
-  syncedFrame_ = frame;
+  // Only what moved: transform writes queue the objects with colliders below them.
+  std::vector<SceneObject*>& moved = world_.movedColliderObjects();
+  for (SceneObject* o : moved) {
+    o->colliderQueued_ = false;
+    for (Collider* c = o->colliders_; c; c = c->nextOnObject_) {
+      push(*c, c->fresh_);
+      c->fresh_ = false;
+    }
+  }
+  moved.clear();
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, LayerMask mask,

@@ -2,9 +2,8 @@
 // Colliders, rigid bodies and the character controller as components, over the collision world.
 // A collider is in the collision world exactly while it is active and enabled (templates never
 // are). Poses follow the transforms lazily: before every ray, character move and physics step,
-// when any transform has changed since the last sync. An object's layer is read at the same
-// syncs and at least once a frame, so a layer change is seen from the next transform change or
-// the next frame. Simulated rigid bodies run in a separate dynamics world (Dynamics.hpp).
+// only the colliders whose transform (or an ancestor's) or object layer changed since the last
+// sync are pushed. Simulated rigid bodies run in a separate dynamics world (Dynamics.hpp).
 // Holds: Collider, BoxCollider, SphereCollider, CapsuleCollider, RigidBody, CharacterController,
 // RaycastHit, PhysicsWorld.
 #include <array>
@@ -85,6 +84,9 @@ private:
   PhysicsWorld* physics_ = nullptr;
   BodyId body_;
   std::size_t slot_ = 0;  // index in the world's list of enabled colliders
+  Collider* nextOnObject_ = nullptr;  // the object's next collider in the world
+  bool linked_ = false;               // in its object's list
+  bool fresh_ = false;                // enabled since the last sync: shape and flags are re-read too
   bool pushedTrigger_ = false;
   bool pushedMovable_ = false;
   int pushedLayer_ = 0;
@@ -242,7 +244,8 @@ public:
   static bool inMask(LayerMask mask, int layer) noexcept { return (mask >> (((layer % 32) + 32) % 32)) & 1u; }
   static LayerMask maskOf(std::initializer_list<int> layers) noexcept;
 
-  // Pushes changed poses, layers, shapes and flags to the collision world now.
+  // Pushes changed poses and layers (and shapes and flags of colliders enabled since the last
+  // sync) to the collision world now.
   void syncTransforms();
   // Colliders in the collision world, in the order they joined it.
   std::size_t colliderCount() const noexcept { return active_.size(); }
@@ -279,9 +282,6 @@ private:
   World& world_;
   std::unique_ptr<CollisionWorld> collision_;
   std::vector<Collider*> active_;  // enabled colliders, swap-removed
-  std::uint64_t syncedEpoch_ = 0;
-  std::uint64_t syncedFrame_ = ~std::uint64_t{0};
-  bool dirty_ = true;
   bool moversDirty_ = false;
   bool raysHitTriggers_ = false;
   std::vector<TriggerPair> previous_, current_;  // sorted by body ids

@@ -172,6 +172,9 @@ public:
   // Incremented whenever any transform changes (services re-sync lazily).
   std::uint64_t transformEpoch() const noexcept { return transformEpoch_; }
   void touchTransforms() noexcept { ++transformEpoch_; }
+  // Objects with colliders in the physics world whose placement (or an ancestor's) or layer
+  // changed since the physics world last synced, each once; the physics world drains it.
+  std::vector<SceneObject*>& movedColliderObjects() noexcept { return movedColliderObjects_; }
 
   void logInfo(std::string_view text);
   void logError(std::string_view text);
@@ -252,6 +255,7 @@ private:
   int buildDepth_ = 0;
   std::uint64_t nextSequence_ = 1;
   std::uint64_t transformEpoch_ = 1;
+  std::vector<SceneObject*> movedColliderObjects_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool hasDead_ = false;

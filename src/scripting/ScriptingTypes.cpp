@@ -8,14 +8,20 @@
 #include "scripting/SimpleSequence.hpp"
 #include "scripting/TaskAnimation.hpp"
 #include "scripting/TaskAudio.hpp"
+#include "scripting/TaskEnvironmentInteraction.hpp"
 #include "scripting/TaskBase.hpp"
+#include "scripting/TaskEnemy.hpp"
 #include "scripting/TaskFunctionCall.hpp"
 #include "scripting/TaskGameObject.hpp"
+#include "scripting/TaskItem.hpp"
 #include "scripting/TaskList.hpp"
 #include "scripting/TaskManager.hpp"
+#include "scripting/TaskPlayer.hpp"
 #include "scripting/TaskSetTransform.hpp"
+#include "scripting/TaskTriggerObjective.hpp"
 #include "scripting/TaskUserInterface.hpp"
 #include "scripting/TaskWait.hpp"
+#include "scripting/TaskWeapon.hpp"
 
 namespace ns_Brindle {
 
@@ -49,6 +55,12 @@ void registerScriptingTypes(engine::TypeRegistry& registry) {
   registerType<TaskFunctionCall>(registry, "ns_Brindle.TaskFunctionCall").base<TaskBase>();
   registerType<TaskAudio>(registry, "ns_Brindle.TaskAudio").base<TaskBase>();
   registerType<TaskUserInterface>(registry, "ns_Brindle.TaskUserInterface").base<TaskBase>();
+  registerType<TaskTriggerObjective>(registry, "ns_Brindle.TaskTriggerObjective").base<TaskBase>();
+  registerType<TaskPlayer>(registry, "ns_Brindle.TaskPlayer").base<TaskBase>();
+  registerType<TaskWeapon>(registry, "ns_Brindle.TaskWeapon").base<TaskBase>();
+  registerType<TaskItem>(registry, "ns_Brindle.TaskItem").base<TaskBase>();
+  registerType<TaskEnvironmentInteraction>(registry, "ns_Brindle.TaskEnvironmentInteraction").base<TaskBase>();
+  registerType<TaskEnemy>(registry, "ns_Brindle.TaskEnemy").base<TaskBase>();
 
   // Level scripts and bound callbacks reach the static operations with text arguments.
   registerType<TaskManager>(registry, "ns_Brindle.TaskManager")

@@ -136,6 +136,47 @@ TEST_F(PhysicsTest, RaycastRules) {
   EXPECT_EQ(physics.colliderCount(), 3u);
 }
 
+// The physics world pushes only colliders whose placement or layer changed, so every route of a
+// change must reach it: an ancestor moving, a layer set without a move, a second collider on the
+// object leaving, a collider coming back after its parent moved while it was out.
+TEST_F(PhysicsTest, RaysSeeEveryChangeThatReachesACollider) {
+  SceneObject& rig = world.createObject("Rig");
+  SceneObject& child = world.createObject("Child", &rig);
+  auto& first = child.addComponent<BoxCollider>();
+  auto& second = child.addComponent<SphereCollider>();
+  second.setRadius(0.25f);
+  auto hitAt = [&](float x, LayerMask mask = kAllLayers) -> Collider* {
+    const auto hit = physics.raycast({{x, 10, 0}, {0, -1, 0}}, 20, mask);
+    return hit ? hit->collider : nullptr;
+  };
+  ASSERT_NE(hitAt(0), nullptr);
+
+  rig.transform().setPosition({5, 0, 0});
+  EXPECT_EQ(hitAt(0), nullptr) << "the child moved with its parent";
+  EXPECT_NE(hitAt(5), nullptr);
+
+  child.setLayer(kEnemy);
+  EXPECT_EQ(hitAt(5, PhysicsWorld::maskOf({0})), nullptr) << "a layer change is seen without a move";
+  EXPECT_NE(hitAt(5, PhysicsWorld::maskOf({kEnemy})), nullptr);
+
+  first.setEnabled(false);
+  rig.transform().setPosition({-5, 0, 0});
+  EXPECT_EQ(hitAt(-5), &second) << "the collider left on the object still follows it";
+  first.setEnabled(true);
+  EXPECT_EQ(hitAt(-5), &first) << "the box comes back where its parent is now";
+  EXPECT_EQ(hitAt(5), nullptr);
+
+  // Out of the world while waiting to be pushed, then back.
+  rig.transform().setPosition({0, 0, 0});
+  rig.setActive(false);
+  world.step(kFrame);
+  EXPECT_EQ(hitAt(0), nullptr);
+  EXPECT_EQ(physics.colliderCount(), 0u);
+  rig.setActive(true);
+  EXPECT_EQ(hitAt(0), &first);
+  EXPECT_EQ(hitAt(-5), nullptr);
+}
+
 TEST_F(PhysicsTest, ClonesGetBodiesOfTheirOwnAndTemplatesNone) {
   SceneObject& templ = world.createTemplate("Crate");
   auto& original = templ.addComponent<BoxCollider>();

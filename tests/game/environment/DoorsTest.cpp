@@ -30,9 +30,11 @@ class DoorsTest : public EnvironmentTest {
 protected:
   void SetUp() override {
     EnvironmentTest::SetUp();
+    writeLists();
     startEnvironment();
     world->defineLayer(kPlayerLayer, "PLAYER");
   }
+  virtual void writeLists() {}
 
   // The door's parts; the handle sits at (0, 1, 0), side 1's marker at (0, 1, -1).
   template <class Door>
@@ -358,6 +360,56 @@ TEST_F(DoorsTest, OutlineAppendsItsMaterialOnceAndRecoloursTheLastMaterial) {
   ASSERT_EQ(renderer.sharedMaterials().size(), 2u);
   EXPECT_EQ(renderer.materials()[1].color("_OutlineColor"), kRestricted);
   EXPECT_FALSE(renderer.materials()[0].color("_OutlineColor").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The door task on a group locks and unlocks its doors only; bad ids and codes are one error
+// line each and the sequence goes on.
+class DoorTaskTest : public DoorsTest {
+protected:
+  void writeLists() override {
+    using scripting_test::task;
+    auto door = [](const char* id, const char* locked) {
+      return task("TaskEnvironmentInteraction", {{"Code", "Door"}, {"GameObject_ID", id}, {"IsLocked", locked}});
+    };
+    writeTaskList("Common.json",
+                  scripting_test::taskList(
+                      "COMMON_LIST",
+                      {scripting_test::sequence("Lock", {door("Group", "True"), door("Ghost", "True"), door("Plain", "True"),
+                                                         task("TaskEnvironmentInteraction", {{"Code", "Dor"}}),
+                                                         scripting_test::probe("after")}),
+                       scripting_test::sequence("Unlock", {door("Group", "False")})}));
+  }
+};
+
+TEST_F(DoorTaskTest, DoorTaskLocksTheDoorsOfAGroupAndReportsBadTargets) {
+  KnobDoor p1, p2, p3;
+  InteractiveDoor& first = door<InteractiveDoor>("First", p1);
+  InteractiveDoor& second = door<InteractiveDoor>("Second", p2);
+  InteractiveDoor& outside = door<InteractiveDoor>("Outside", p3);
+  auto& other = world->createObject("Other").addComponent<EnvironmentInteractableObjectGroup>();
+  other.m_lstInteractableObjects = {&outside};
+  auto& group = registered("Group").addComponent<EnvironmentInteractableObjectGroup>();
+  group.m_lstInteractableObjects = {&first, &other, nullptr, &second};
+  registered("Lone").addComponent<InteractiveDoor>();
+  registered("Plain");
+  clearLog();
+  TaskManager::ExecuteSequence("Lock");
+  EXPECT_TRUE(first.IsDoorLocked());
+  EXPECT_TRUE(second.IsDoorLocked());
+  EXPECT_FALSE(outside.IsDoorLocked()) << "a member that is no door is skipped, not walked";
+  EXPECT_EQ(scripting_test::ProbeTask::runs.back(), "after");
+  EXPECT_EQ(errorCount(), 3u) << log();
+  EXPECT_TRUE(logHas("TaskEnvironmentInteraction::onExecute:: task list 'COMMON_LIST', sequence 'Lock'")) << log();
+  EXPECT_TRUE(logHas("'Ghost' names no registered object")) << log();
+  EXPECT_TRUE(logHas("'Plain' carries neither a door nor a group of interactables")) << log();
+  EXPECT_TRUE(logHas("\"Code\" 'Dor' is not a code of TaskEnvironmentInteraction")) << log();
+  TaskManager::ExecuteSequence("Unlock");
+  EXPECT_FALSE(first.IsDoorLocked());
+  EXPECT_FALSE(second.IsDoorLocked());
 }
 
 }  // namespace
