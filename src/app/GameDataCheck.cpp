@@ -64,10 +64,18 @@ std::string lower(std::string_view text) {
 }
 
 // What the scene files provide to level scripts, found by walking their JSON.
+// A name that a component field gives to something else (a sequence, an enemy), with its place.
+struct NamedRef {
+  std::string name;
+  std::string path;
+};
+
 struct SceneFacts {
   std::string file;
   std::set<std::string> registeredIds;
   std::set<std::string> locationTriggers;  // lower case: triggers compare ignoring case
+  std::vector<NamedRef> sequenceRefs;      // sequences the scene's components start
+  std::vector<NamedRef> enemyRefs;         // enemy ids the scene's components act on
 };
 
 struct DataFacts {
@@ -80,7 +88,16 @@ struct DataFacts {
     std::string path;
   };
   std::map<std::string, Located> firstComponent;
+  // Problems found while walking scenes and templates (keypad codes, enemy tuning).
+  std::vector<std::string> problems;
 };
+
+// Fields of scene components that start a task sequence of the level.
+constexpr std::string_view kSequenceFields[] = {"m_strTriggerSequenceOnInteract", "m_strSequenceToTrigger",
+                                                "m_strTriggerSeqOnEnter", "m_strTaskOnBlast"};
+// Fields of scene components that fire an objective trigger.
+constexpr std::string_view kTriggerFields[] = {"m_strObjectiveTriggerID", "m_strObjectiveTrigger",
+                                               "m_strObjectiveTriggerOnSmash"};
 
 std::string componentType(const engine::Json& c) {
   const engine::Json* t = engine::jsonFind(c, "type");
@@ -96,21 +113,65 @@ std::string textField(const engine::Json& c, std::string_view key) {
   return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
+// A keypad is solved by pressing each key once per attempt (a pressed key stays off until the
+// attempt ends), so a code must use distinct digits.
+void checkKeypadCode(const engine::Json& c, const std::string& file, const std::string& cp, DataFacts& facts) {
+  const engine::Json* entries = engine::jsonFind(c, "m_lstKeypadEntries");
+  if (!entries || !entries->is_array()) return;
+  std::set<long long> digits;
+  std::string code;
+  bool repeated = false;
+  for (const engine::Json& e : *entries) {
+    const engine::Json* d = e.is_object() ? engine::jsonFind(e, "m_iPreSetCode") : nullptr;
+    if (!d || !d->is_number_integer()) continue;  // the loader reports a bad entry
+    const long long digit = d->get<long long>();
+    code += std::to_string(digit);
+    if (digit < 0 || digit > 9)
+      facts.problems.push_back(file + ": " + cp + ".m_lstKeypadEntries: " + std::to_string(digit) + " is not a key of the keypad (0-9)");
+    repeated = !digits.insert(digit).second || repeated;
+  }
+  if (repeated)
+    facts.problems.push_back(file + ": " + cp + ".m_lstKeypadEntries: code " + inQuotes(code) +
+                             " repeats a digit, but each key can be pressed only once per attempt");
+}
+
+// Enemy tuning that has no sound default: a melee enemy strikes from its damage radius (the
+// default reaches across a room), and a mobile enemy without an alert time never calms down.
+void checkEnemyTuning(const engine::Json& c, const std::string& type, const std::string& file, const std::string& cp,
+                      DataFacts& facts) {
+  const bool melee = type == "EnemyZombie" || type == "EnemySentinel";
+  const bool mobile = melee || type == "EnemyShooter";
+  if (melee && !engine::jsonFind(c, "m_fMaxDamagePlayerDamageRadius"))
+    facts.problems.push_back(file + ": " + cp + ": melee enemy " + type + " must set m_fMaxDamagePlayerDamageRadius (its strike reach)");
+  if (mobile && !engine::jsonFind(c, "m_fMaxAlertTime"))
+    facts.problems.push_back(file + ": " + cp + ": mobile enemy " + type + " must set m_fMaxAlertTime");
+}
+
 void walkObjects(const engine::Json& objects, const std::string& path, const std::string& file, SceneFacts& scene,
-                 DataFacts& facts) {
-  if (!objects.is_array()) return;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const engine::Json& o = objects[i];
-    if (!o.is_object()) continue;
-    const std::string p = engine::jsonPathJoin(path, i);
+                 DataFacts& facts);
+
+// One object and its children; `p` is its JSON path ("" for a template's root).
+void walkObject(const engine::Json& o, const std::string& p, const std::string& file, SceneFacts& scene, DataFacts& facts) {
+  {
     if (const engine::Json* comps = engine::jsonFind(o, "components"); comps && comps->is_array()) {
       for (std::size_t j = 0; j < comps->size(); ++j) {
         const engine::Json& c = (*comps)[j];
         if (!c.is_object()) continue;
         const std::string type = componentType(c);
-        facts.firstComponent.emplace(type, DataFacts::Located{file, engine::jsonPathJoin(engine::jsonPathJoin(p, "components"), j)});
+        const std::string cp = engine::jsonPathJoin(engine::jsonPathJoin(p, "components"), j);
+        facts.firstComponent.emplace(type, DataFacts::Located{file, cp});
+        checkKeypadCode(c, file, cp, facts);
+        checkEnemyTuning(c, type, file, cp, facts);
+        for (std::string_view f : kSequenceFields)
+          if (std::string seq = textField(c, f); !seq.empty())
+            scene.sequenceRefs.push_back({seq, engine::jsonPathJoin(cp, f)});
+        for (std::string_view f : kTriggerFields)
+          if (std::string trig = textField(c, f); !trig.empty()) scene.locationTriggers.insert(lower(trig));
+        if (type != "EnemyZombie" && type != "EnemySentinel" && type != "EnemyShooter" && type != "AutomatedTurret" &&
+            type != "ProximityBomb")
+          if (std::string enemy = textField(c, "m_strEnemyID"); !enemy.empty())
+            scene.enemyRefs.push_back({enemy, engine::jsonPathJoin(cp, "m_strEnemyID")});
         if (type == "RegisteredGameObject") scene.registeredIds.insert(textField(c, "m_strRegisteredID"));
-        if (type == "LoacationObjectiveTrigger") scene.locationTriggers.insert(lower(textField(c, "m_strObjectiveTriggerID")));
         if (type == "LevelController_Cinematic") scene.locationTriggers.insert(lower(LevelController_Cinematic::OBJ_TRIGGER_END_CINEMATIC));
         if (type == "UI_TipEntity") facts.tipIds.insert(textField(c, "m_strTipID"));
         if (const engine::Json* id = engine::jsonFind(c, "m_strLoadingPanelID"); id && id->is_string())
@@ -119,6 +180,13 @@ void walkObjects(const engine::Json& objects, const std::string& path, const std
     }
     if (const engine::Json* kids = engine::jsonFind(o, "children")) walkObjects(*kids, engine::jsonPathJoin(p, "children"), file, scene, facts);
   }
+}
+
+void walkObjects(const engine::Json& objects, const std::string& path, const std::string& file, SceneFacts& scene,
+                 DataFacts& facts) {
+  if (!objects.is_array()) return;
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].is_object()) walkObject(objects[i], engine::jsonPathJoin(path, i), file, scene, facts);
 }
 
 DataFacts gatherFacts(const std::filesystem::path& dataRoot) {
@@ -132,6 +200,15 @@ DataFacts gatherFacts(const std::filesystem::path& dataRoot) {
     SceneFacts& scene = facts.scenes[file.stem().string()];
     scene.file = file.string();
     if (const engine::Json* objects = engine::jsonFind(doc, "objects")) walkObjects(*objects, "objects", scene.file, scene, facts);
+  }
+  // Templates: one object tree each; only their own rules (keypads, enemy tuning) apply here.
+  for (const auto& file : jsonFilesIn(dataRoot / "templates")) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<engine::Json> parsed = engine::parseJson(text);
+    if (!parsed || !parsed->is_object()) continue;
+    SceneFacts ignored;
+    walkObject(*parsed, "", file.string(), ignored, facts);
   }
   return facts;
 }
@@ -169,9 +246,13 @@ public:
     checkCatalogue();
     checkPlayerData();
     checkAudio();
+    checkLevelsHaveTaskLists();
     for (const TaskList& list : taskLists_) checkTaskList(list);
     for (const ObjectiveList& list : objectiveLists_) checkObjectiveList(list);
     checkStatesCanEnd();
+    checkSceneNames();
+    checkListShapes();
+    problems_.insert(problems_.end(), facts_.problems.begin(), facts_.problems.end());
   }
 
 private:
@@ -258,6 +339,12 @@ private:
           problem(at.file, sp + ".m_SubLevelSaveEntryType",
                   "a checkpoint that takes the previous sub-level's state needs a save key, or a restart loses that state");
         }
+        // Advancing applies the sub-level's state: authored data there would wipe what the
+        // player picked up in the sub-levels before.
+        if (j > 0 && sub.m_LoadDataType != SUB_LEVEL_SAVE_LOAD_DATA_TYPE::LOAD_FROM_PREVIOUS_LEVEL)
+          problem(at.file, sp + ".m_LoadDataType",
+                  "sub-level " + inQuotes(sub.m_strSubLevelName) +
+                      " is reached by advancing and must take the previous sub-level's state (LOAD_FROM_PREVIOUS_LEVEL)");
         const std::string& clip = sub.m_strLvlSpecificAmbientAudioClipID;
         if (!clip.empty() && sound_ && !clipIds_.count(clip))
           problem(at.file, sp + ".m_strLvlSpecificAmbientAudioClipID", "clip " + inQuotes(clip) + " is not in the sound catalogue");
@@ -326,6 +413,26 @@ private:
 
   // ---- task lists ----
   bool isCommon(const std::string& name) const { return name == TaskManager::TASK_LIST_NAME_COMMON; }
+
+  // Every level of the catalogue runs its states' hooks from its own list: without one the game
+  // stalls in its first state with nothing said at load.
+  void checkLevelsHaveTaskLists() {
+    const std::filesystem::path folder = world_.dataRoot() / DataAssets::RESOURCES_FOLDER / TaskManager::TASK_LIST_ASSETS_PATH;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      problem(folder.string(), "", "no task list folder: no level has a script");
+      return;
+    }
+    if (!levels_) return;
+    const auto at = where("LevelManager");
+    for (std::size_t i = 0; i < levels_->m_lstLevelData.size(); ++i) {
+      const std::string& level = levels_->m_lstLevelData[i].m_strLevelName;
+      if (level.empty() || taskListFor(level)) continue;
+      problem(at.file, engine::jsonPathJoin(engine::jsonPathJoin(at.path, "m_lstLevelData"), i) + ".m_strLevelName",
+              "level " + inQuotes(level) + " has no task list (no m_strName " + inQuotes(level) + " in " +
+                  std::string(DataAssets::RESOURCES_FOLDER) + "/" + std::string(TaskManager::TASK_LIST_ASSETS_PATH) + ")");
+    }
+  }
 
   const TaskList* taskListFor(std::string_view name) const {
     for (const TaskList& l : taskLists_)
@@ -422,6 +529,8 @@ private:
         problem(file, tp, std::string(key) + " " + inQuotes(id) + " is not a registered object of the level's scene or of Init");
     };
     if (type == "TaskGameObject" || type == "TaskSetTransform" || type == "TaskAnimation") checkId("GameObject_ID");
+    if (type == "TaskEnemy" && attribute(task, "Code") == "Activate")
+      spawnedEnemies_[level].insert(lower(attribute(task, "Enemy_ID")));
     if (type == "TaskSetTransform") checkId("ParentGameObject_ID");
     if (type == "TaskAudio") {
       std::string_view clip = attribute(task, "AudClip");
@@ -583,6 +692,10 @@ private:
         if (!sequence.empty() && !hasSequence(name, sequence))
           problem(file, op, "SequenceOnComplete " + inQuotes(sequence) + " is in neither the level's task list nor " +
                                 std::string(TaskManager::TASK_LIST_NAME_COMMON));
+        // The authoring copy: a designer reads it as what runs.
+        if (const std::string& copy = objective.m_strSeqOnComplete; !copy.empty() && !hasSequence(name, copy))
+          problem(file, op + ".m_strSeqOnComplete", inQuotes(copy) + " is in neither the level's task list nor " +
+                                                        std::string(TaskManager::TASK_LIST_NAME_COMMON));
         if (objective.m_strType == "ObjectiveTrigger") {
           const std::string t = lower(trigger);
           const bool fromScene = scene && scene->locationTriggers.count(t);
@@ -595,6 +708,72 @@ private:
         }
       }
     }
+  }
+
+  // Names that scene components give to sequences and enemies must exist for each level that
+  // plays the scene.
+  void checkSceneNames() {
+    if (!levels_) return;
+    for (const auto& [sceneName, scene] : facts_.scenes) {
+      for (const LevelData& level : levels_->m_lstLevelData) {
+        if (level.m_strSceneName != sceneName) continue;
+        const std::string& name = level.m_strLevelName;
+        for (const NamedRef& r : scene.sequenceRefs)
+          if (!hasSequence(name, r.name))
+            problem(scene.file, r.path, "sequence " + inQuotes(r.name) + " is in neither the task list of " + inQuotes(name) +
+                                            " nor " + std::string(TaskManager::TASK_LIST_NAME_COMMON));
+        for (const NamedRef& r : scene.enemyRefs)
+          if (!spawnedEnemies_[name].count(lower(r.name)))
+            problem(scene.file, r.path, "no TaskEnemy of " + inQuotes(name) + " activates the enemy " + inQuotes(r.name));
+      }
+    }
+  }
+
+  // Counts that say how much of a list is used, and the "TaskType"/"Type" attributes that name
+  // the record's kind, must agree with the records: a smaller count silently drops the rest.
+  void checkListShapes() {
+    const std::filesystem::path resources = world_.dataRoot() / DataAssets::RESOURCES_FOLDER;
+    for (const auto* folder : {&TaskManager::TASK_LIST_ASSETS_PATH, &ObjectiveManager::OBJECTIVE_LIST_ASSETS_PATH})
+      for (const auto& file : jsonFilesIn(resources / *folder)) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::optional<engine::Json> parsed = engine::parseJson(text);
+        if (parsed) checkShape(*parsed, "", file.string());
+      }
+  }
+
+  void checkShape(const engine::Json& record, const std::string& path, const std::string& file) {
+    if (record.is_array()) {
+      for (std::size_t i = 0; i < record.size(); ++i) checkShape(record[i], engine::jsonPathJoin(path, i), file);
+      return;
+    }
+    if (!record.is_object()) return;
+    struct Pair {
+      std::string_view count, list;
+    };
+    for (Pair pair : {Pair{"m_iSequenceCount", "m_lstSequences"}, Pair{"m_iTaskCount", "m_lstTasks"},
+                      Pair{"m_iAttributeCount", "m_lstTaskAttributes"}, Pair{"m_iObjectiveGroupCount", "m_lstObjectiveGroup"},
+                      Pair{"m_iObjectiveCount", "m_lstScriptibeObjective"}, Pair{"m_iAttributeCount", "m_lstAttributes"}}) {
+      const engine::Json* count = engine::jsonFind(record, pair.count);
+      const engine::Json* list = engine::jsonFind(record, pair.list);
+      // A count beyond the list is reported by the loader.
+      if (count && list && count->is_number_integer() && list->is_array() && count->get<long long>() >= 0 &&
+          static_cast<std::size_t>(count->get<long long>()) < list->size())
+        problem(file, engine::jsonPathJoin(path, pair.count),
+                "count " + std::to_string(count->get<long long>()) + " leaves out " +
+                    std::to_string(list->size() - static_cast<std::size_t>(count->get<long long>())) + " of the " +
+                    std::to_string(list->size()) + " entries of " + std::string(pair.list));
+    }
+    // Objectives name their kind twice; the task loader compares "TaskType" itself.
+    const engine::Json* attrs = engine::jsonFind(record, "m_lstAttributes");
+    if (attrs && attrs->is_array() && engine::jsonFind(record, "m_strType")) {
+      const std::string kind = textField(record, "m_strType");
+      for (const engine::Json& a : *attrs)
+        if (a.is_object() && textField(a, "m_strKey") == "Type" && textField(a, "m_strValue") != kind)
+          problem(file, engine::jsonPathJoin(path, "m_lstAttributes"),
+                  "the \"Type\" attribute " + inQuotes(textField(a, "m_strValue")) + " differs from the kind " + inQuotes(kind));
+    }
+    for (const auto& [key, value] : record.items()) checkShape(value, engine::jsonPathJoin(path, key), file);
   }
 
   // Every state but home must be able to end through its group.
@@ -621,6 +800,7 @@ private:
   std::set<std::string> clipIds_;
   std::set<std::string> groups_;
   std::map<std::string, std::set<std::string>> firedTriggers_;  // level -> lower-case trigger ids
+  std::map<std::string, std::set<std::string>> spawnedEnemies_;  // level -> lower-case enemy ids
   std::string levelOf_;  // the list of the task being checked
   bool itemPoolsKnown_ = false;
   std::set<ITEM_TYPE> itemPools_;

@@ -8,12 +8,15 @@
 #include "core/GameEventType.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "engine/Object.hpp"
+#include "engine/Text.hpp"
 #include "engine/World.hpp"
 #include "inventory/InventoryEnums.hpp"
 #include "inventory/InventoryItem.hpp"
+#include "inventory/ItemDropEnums.hpp"
 #include "levels/LevelManager.hpp"
 #include "objectives/ObjectiveBase.hpp"
 #include "objectives/ObjectiveGroupBase.hpp"
+#include "objectives/ObjectiveKillEnemy.hpp"
 #include "objectives/ObjectiveManager.hpp"
 #include "player/PlayerManager.hpp"
 
@@ -142,10 +145,14 @@ bool GameEventLog::reportGroupIfReleased() {
 
 // Completions happen inside the trigger's dispatch, before this log hears of the trigger: they
 // wait, and follow the trigger's line.
+// Every enemy's death reaches the objective manager as the kill trigger: that is where a kill
+// is reported.
 void GameEventLog::onObjectiveTriggered(const EventHash& a_Args) {
   std::vector<std::string> completions;
   completions.swap(m_lstPending);
-  line("trigger " + inQuotes(a_Args.GetText(Key::ID_OBJECTIVE_TRIGGER_ID)));
+  const std::string_view trigger = a_Args.GetText(Key::ID_OBJECTIVE_TRIGGER_ID);
+  line(engine::equalsIgnoreCase(trigger, ObjectiveKillEnemy::ENEMY_OBJECTIVE_ID) ? std::string("enemy killed")
+                                                                                  : "trigger " + inQuotes(trigger));
   m_lstPending = std::move(completions);
   reportCompletedObjectives();
   reportGroupIfReleased();
@@ -186,7 +193,15 @@ void GameEventLog::onLevelRestarted(const EventHash& a_Args) {
   line("restart of " + inQuotes(a_Args.GetText(Key::ID_LEVEL_TYPE)));
 }
 
+// By the item's type: the drop's object is a pooled clone whose name says little.
 void GameEventLog::onItemPickedUp(const EventHash& a_Args) {
+  const auto type = a_Args.KindOf(Key::ID_ITEM_DROP_TYPE) == EventHash::Kind::Enum
+                        ? a_Args.GetEnum<ITEM_TYPE>(Key::ID_ITEM_DROP_TYPE)
+                        : std::nullopt;
+  if (type && *type != ITEM_TYPE::ITEM_NONE) {
+    line("picked up " + std::string(engine::enumName(*type)));
+    return;
+  }
   const std::string name = objectName(a_Args, Key::ID_ITEM_BASE);
   line("picked up " + (name.empty() ? std::string("an item") : inQuotes(name)));
 }

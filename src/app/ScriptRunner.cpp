@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Assert.hpp"
@@ -21,8 +22,12 @@ engine::vr::FakeVrInput& ScriptRunner::input() const {
 
 using engine::vr::Controller;
 
-ScriptRunner::ScriptRunner(engine::World& world, GameProbe probe, float frameSeconds)
-    : world_(world), probe_(std::move(probe)), frame_(frameSeconds) {
+ScriptRunner::ScriptRunner(engine::World& world, GameProbe probe, float frameSeconds, std::shared_ptr<LogWatch> logWatch)
+    : world_(world), probe_(std::move(probe)), frame_(frameSeconds), watch_(std::move(logWatch)) {
+  if (!watch_) {
+    watch_ = std::make_shared<LogWatch>();
+    watchFromCapture_ = true;
+  }
   if (probe_.attach) probe_.attach();
 }
 
@@ -72,13 +77,18 @@ bool ScriptRunner::inState(const std::string& name) const {
   return probe_.stateName && engine::equalsIgnoreCase(probe_.stateName(), name);
 }
 
-bool ScriptRunner::logSince(const std::string& text) const {
+void ScriptRunner::pullCapturedLines() {
+  if (!watchFromCapture_) return;
   auto* capture = world_.logCapture();
-  if (!capture) return false;
+  if (!capture) return;
   const auto& lines = capture->lines();
-  for (std::size_t i = logStart_; i < lines.size(); ++i)
-    if (lines[i].text.find(text) != std::string::npos) return true;
-  return false;
+  if (captureCursor_ > lines.size()) captureCursor_ = lines.size();  // the capture was cleared
+  for (; captureCursor_ < lines.size(); ++captureCursor_) watch_->write(lines[captureCursor_].level, lines[captureCursor_].text);
+}
+
+bool ScriptRunner::logSince(const std::string& text) {
+  pullCapturedLines();
+  return watch_->seen(text);
 }
 
 engine::Quat ScriptRunner::aimRotation(double yaw, double pitch) const {
@@ -375,14 +385,38 @@ bool ScriptRunner::runLine(const ScriptLine& l) {
   return true;
 }
 
-RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
+void ScriptRunner::begin(double maxSeconds, const InputScript* script) {
   limit_ = maxSeconds;
-  auto* capture = world_.logCapture();
-  logStart_ = capture ? capture->lines().size() : 0;
+  // Only the texts a log check of this script waits for are watched, each until its last check ran.
+  std::vector<std::string> watched;
+  lastLogChecks_.clear();
+  if (script) {
+    const auto& lines = script->lines();
+    lastLogChecks_.assign(lines.size(), {});
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      const ScriptLine& l = lines[i];
+      if (l.command != Command::UntilLog && l.command != Command::ExpectLog) continue;
+      if (std::find(watched.begin(), watched.end(), l.text) != watched.end()) continue;
+      watched.push_back(l.text);
+      lastLogChecks_[i].push_back(l.text);
+    }
+  }
+  if (auto* capture = world_.logCapture()) captureCursor_ = capture->lines().size();
+  watch_->watch(std::move(watched));
   result_ = RunResult{};
-  for (const ScriptLine& l : script.lines()) {
-    result_.line = l.line;
-    if (stopped() || !runLine(l)) return result_;
+}
+
+bool ScriptRunner::perform(const ScriptLine& l) {
+  result_.line = l.line;
+  return !stopped() && runLine(l);
+}
+
+RunResult ScriptRunner::run(const InputScript& script, double maxSeconds) {
+  begin(maxSeconds, &script);
+  const auto& lines = script.lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!perform(lines[i])) return result_;
+    for (const std::string& text : lastLogChecks_[i]) watch_->forget(text);
   }
   if (stopped()) return result_;
   result_.line = 0;

@@ -1,10 +1,13 @@
 #pragma once
 // Plays an input script against a running world, frame by frame.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InputScript.hpp"
+#include "app/LogWatch.hpp"
 #include "engine/Math.hpp"
 #include "engine/VrInput.hpp"
 
@@ -45,9 +48,17 @@ struct RunResult {
 
 class ScriptRunner {
 public:
-  ScriptRunner(engine::World& world, GameProbe probe, float frameSeconds);
+  // `logWatch`: a watch the owner put into the world's log, so it hears every line as written.
+  // Without one the runner reads the lines of the world's log capture (tests).
+  ScriptRunner(engine::World& world, GameProbe probe, float frameSeconds, std::shared_ptr<LogWatch> logWatch = nullptr);
   // Runs the script; stops early when the game quits or `maxSeconds` of loop time have passed (<= 0: no limit).
   RunResult run(const InputScript& script, double maxSeconds);
+  // A live session feeds lines one at a time instead: begin, then perform each (false once the
+  // run has stopped: the game quit, the time limit, a failed expectation), then result.
+  // A script's log checks are watched from its start; a live session (no script) watches none.
+  void begin(double maxSeconds, const InputScript* script = nullptr);
+  bool perform(const ScriptLine& line);
+  const RunResult& result() const noexcept { return result_; }
   // One frame, with the per-frame hook.
   void frame();
   double elapsed() const noexcept { return elapsed_; }
@@ -78,7 +89,10 @@ private:
   bool pass();
   bool inState(const std::string& name) const;
   std::string currentState() const;
-  bool logSince(const std::string& text) const;
+  // A log line containing `text` was written since the script began.
+  bool logSince(const std::string& text);
+  // Brings the watch up to date with the capture, when it is fed from one.
+  void pullCapturedLines();
   // Turns the head so that the view looks along `direction` (world space, flattened).
   void face(engine::Vec3 direction);
   engine::Quat aimRotation(double yaw, double pitch) const;
@@ -90,7 +104,11 @@ private:
   float frame_;
   double elapsed_ = 0;
   double limit_ = 0;
-  std::size_t logStart_ = 0;
+  std::shared_ptr<LogWatch> watch_;
+  bool watchFromCapture_ = false;
+  std::size_t captureCursor_ = 0;
+  // Per script line: the log texts whose last check is that line (forgotten once it ran).
+  std::vector<std::vector<std::string>> lastLogChecks_;
   RunResult result_;
   engine::vr::Controller controller_ = engine::vr::Controller::HeadsetTouchpad;
 };

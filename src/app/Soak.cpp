@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/InputScript.hpp"
 #include "app/ScriptRunner.hpp"
 #include "core/GameTypes.hpp"
+#include "core/PoolRegistry.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Prefs.hpp"
@@ -92,6 +94,36 @@ std::string randomScript(std::mt19937_64& rng, double seconds) {
 
 }  // namespace
 
+std::map<std::string, std::size_t> samplePoolSizes() {
+  std::map<std::string, std::size_t> sizes;
+  for (const ns_Brindle::PoolStats* pool : ns_Brindle::PoolRegistry::live()) sizes[pool->poolName()] += pool->poolSize();
+  return sizes;
+}
+
+void PoolGrowth::beginRun(double seconds) {
+  seconds_ = seconds;
+  for (auto& window : windows_) window.clear();
+}
+
+void PoolGrowth::sample(double elapsed, const std::map<std::string, std::size_t>& sizes) {
+  for (const auto& [name, size] : sizes) peaks_[name] = std::max(peaks_[name], size);
+  if (seconds_ <= 0 || elapsed < seconds_ * 0.1) return;
+  const std::size_t w = std::min<std::size_t>(2, static_cast<std::size_t>((elapsed / seconds_ - 0.1) / 0.3));
+  for (const auto& [name, size] : sizes) windows_[w][name] = std::max(windows_[w][name], size);
+}
+
+std::vector<PoolGrowth::Leak> PoolGrowth::endRun() {
+  std::vector<Leak> found;
+  for (const auto& [name, last] : windows_[2]) {
+    auto first = windows_[0].find(name), middle = windows_[1].find(name);
+    if (first == windows_[0].end() || middle == windows_[1].end()) continue;  // came with a later scene
+    const std::size_t a = first->second, b = middle->second;
+    if (a < b && b < last && 2 * last > 3 * a && last > a + kSlack) found.push_back({name, a, last});
+  }
+  leaks_.insert(leaks_.end(), found.begin(), found.end());
+  return found;
+}
+
 int runSoak(const SoakOptions& o) {
   namespace fs = std::filesystem;
   ns_Brindle::registerGameTypes(engine::TypeRegistry::global());
@@ -105,6 +137,7 @@ int runSoak(const SoakOptions& o) {
   double played = 0;
   std::size_t errors = 0;
   std::vector<long> rssAfterRun;
+  PoolGrowth pools;
   int run = 0;
   while (played < total) {
     const double seconds = std::min(perRun, total - played);
@@ -127,6 +160,15 @@ int runSoak(const SoakOptions& o) {
       engine::World world(config);
       GameProbe probe = makeGameProbe(world, nullptr);
       auto stateName = probe.stateName;
+      // The pools, every ten seconds of game time.
+      pools.beginRun(seconds);
+      long frames = 0;
+      const long framesPerSample = std::lround(10.0 / frame);
+      auto after = probe.afterFrame;
+      probe.afterFrame = [&, after] {
+        if (after) after();
+        if (++frames % framesPerSample == 0) pools.sample(double(frames) * frame, samplePoolSizes());
+      };
       if (!world.start("Init")) {
         std::fprintf(stderr, "veldrun: soak: the start-up scene does not load from %s\n", o.data.c_str());
         return 2;
@@ -134,15 +176,23 @@ int runSoak(const SoakOptions& o) {
       ScriptRunner runner(world, std::move(probe), frame);
       RunResult result = runner.run(*script, seconds);
       const std::string state = stateName ? stateName() : std::string();
+      const std::map<std::string, std::size_t> sizes = samplePoolSizes();
+      pools.sample(runner.elapsed(), sizes);
+      std::size_t pooled = 0;
+      for (const auto& entry : sizes) pooled += entry.second;
+      const std::vector<PoolGrowth::Leak> leaks = pools.endRun();
       played += runner.elapsed();
       world.shutdown();
       errors += log->errors;
       const Memory m = readMemory();
       rssAfterRun.push_back(m.rss);
-      std::printf("veldrun: soak run %d: %s s, state %s, %zu error line(s), %s, rss %ld kB\n", ++run,
-                  engine::formatFloat(float(runner.elapsed()), 5).c_str(), state.empty() ? "(none)" : state.c_str(),
+      std::printf("veldrun: soak run %d: %s s, state %s, %zu error line(s), %s, rss %ld kB, %zu pooled object(s) in %zu pool(s)\n",
+                  ++run, engine::formatFloat(float(runner.elapsed()), 5).c_str(), state.empty() ? "(none)" : state.c_str(),
                   log->errors, result.status == RunResult::Status::ExpectationFailed ? result.message.c_str() : "ok",
-                  m.rss);
+                  m.rss, pooled, sizes.size());
+      for (const PoolGrowth::Leak& leak : leaks)
+        std::printf("veldrun: soak run %d: pool %s keeps growing: %zu, then %zu objects\n", run, leak.pool.c_str(),
+                    leak.earlier, leak.later);
       if (runner.elapsed() <= 0) break;  // nothing moves: stop rather than spin
     }
   }
@@ -157,10 +207,19 @@ int runSoak(const SoakOptions& o) {
     const long warm = rssAfterRun[1];
     grows = rssAfterRun.back() > warm + std::max(32L * 1024, warm / 4);
   }
-  std::printf("veldrun: soak: %s h of game time in %d run(s), %zu error line(s), peak rss %ld kB, final rss %ld kB%s\n",
+  // The largest pools, largest first.
+  std::vector<std::pair<std::size_t, std::string>> largest;
+  for (const auto& [name, size] : pools.peaks()) largest.emplace_back(size, name);
+  std::sort(largest.begin(), largest.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::string peaks;
+  for (std::size_t i = 0; i < largest.size() && i < 8; ++i)
+    peaks.append(i ? ", " : "").append(largest[i].second).append(" ").append(std::to_string(largest[i].first));
+  std::printf("veldrun: soak: largest pools: %s\n", peaks.empty() ? "(none)" : peaks.c_str());
+  const bool leaking = !pools.leaks().empty();
+  std::printf("veldrun: soak: %s h of game time in %d run(s), %zu error line(s), peak rss %ld kB, final rss %ld kB%s%s\n",
               engine::formatFloat(float(played / 3600.0), 4).c_str(), run, errors, m.peak, m.rss,
-              grows ? ", memory keeps growing" : "");
-  return grows ? 1 : 0;
+              grows ? ", memory keeps growing" : "", leaking ? ", a pool keeps growing" : "");
+  return grows || leaking ? 1 : 0;
 }
 
 }  // namespace app

@@ -47,7 +47,14 @@ bool toShape(const engine::Collider& c, tools::Shape& out) {
 }  // namespace
 
 TraceRecorder::TraceRecorder(engine::World& world, std::ostream& out, double every, TraceSources sources)
-    : world_(world), writer_(out), every_(every), sources_(std::move(sources)) {}
+    : world_(world),
+      file_(std::make_unique<tools::TraceWriter>(out)),
+      writer_(*file_),
+      every_(every),
+      sources_(std::move(sources)) {}
+
+TraceRecorder::TraceRecorder(engine::World& world, tools::TraceSink& sink, double every, TraceSources sources)
+    : world_(world), writer_(sink), every_(every), sources_(std::move(sources)) {}
 
 TraceRecorder::~TraceRecorder() = default;
 

@@ -33,6 +33,8 @@ class TraceRecorder {
 public:
   // Samples at most every `every` seconds of loop time (0: every frame).
   TraceRecorder(engine::World& world, std::ostream& out, double every, TraceSources sources);
+  // Into another sink (a live view); the sink outlives the recorder.
+  TraceRecorder(engine::World& world, tools::TraceSink& sink, double every, TraceSources sources);
   ~TraceRecorder();
   // After each frame, with the loop time the frame ended at.
   void afterFrame(double loopTime);
@@ -43,7 +45,8 @@ private:
   void recordSample(double loopTime);
 
   engine::World& world_;
-  tools::TraceWriter writer_;
+  std::unique_ptr<tools::TraceWriter> file_;  // when recording to a stream
+  tools::TraceSink& writer_;
   double every_;
   double nextSample_ = 0;
   TraceSources sources_;

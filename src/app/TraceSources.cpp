@@ -1,7 +1,9 @@
 // The game's side of a trace: what the recorder reads of the managers.
+#include <cstdint>
 #include <memory>
 
 #include "app/TraceRecorder.hpp"
+#include "engine/Object.hpp"
 #include "core/GameStateMachine.hpp"
 #include "player/PlayerManager.hpp"
 #include "ui/PanelTextView.hpp"
@@ -15,19 +17,34 @@ TraceSources makeTraceSources(engine::World& world) {
   s.playerPosition = [] {
     return ns_Brindle::PlayerManager::s_Instance ? ns_Brindle::PlayerManager::GetPosition() : engine::Vec3{};
   };
-  auto view = std::make_shared<ns_Brindle::PanelTextView>();
+  // The panels are read again only when something they show may have changed.
+  struct PanelCache {
+    ns_Brindle::PanelTextView view;
+    std::vector<std::string> lines;
+    std::uint64_t revision = 0;
+    bool read = false;
+  };
+  auto cache = std::make_shared<PanelCache>();
   engine::World* w = &world;
-  s.panels = [w, view](std::vector<std::string>& out) {
-    view->poll(*w);
-    const std::string& line = view->line();
-    if (line == "(no panel)") return;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-      const std::size_t bar = line.find(" | ", start);
-      out.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-      if (bar == std::string::npos) break;
-      start = bar + 3;
+  s.panels = [w, cache](std::vector<std::string>& out) {
+    const std::uint64_t revision = engine::PresentationRevision::value();
+    if (!cache->read || revision != cache->revision) {
+      cache->read = true;
+      cache->revision = revision;
+      cache->lines.clear();
+      cache->view.poll(*w);
+      const std::string& line = cache->view.line();
+      if (line != "(no panel)") {
+        std::size_t start = 0;
+        while (start <= line.size()) {
+          const std::size_t bar = line.find(" | ", start);
+          cache->lines.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+          if (bar == std::string::npos) break;
+          start = bar + 3;
+        }
+      }
     }
+    out.insert(out.end(), cache->lines.begin(), cache->lines.end());
   };
   return s;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/Autopilot.hpp"
 #include "app/DataCheck.hpp"
 #include "app/GameCatalogue.hpp"
 #include "app/GameEventLog.hpp"
@@ -18,6 +19,7 @@
 #include "app/ScriptRunner.hpp"
 #include "app/Soak.hpp"
 #include "app/TraceRecorder.hpp"
+#include "app/Window.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Log.hpp"
 #include "engine/Platform.hpp"
@@ -177,8 +179,9 @@ std::filesystem::path scriptPathOf(const PlayOptions& o) {
 }
 
 // One script played on a fresh world.
+// With `live`, a live session chooses the input instead of the script.
 app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, const std::filesystem::path& scriptPath,
-                          Output& out) {
+                          Output& out, app::LiveSession* live = nullptr) {
   app::RunReport report;
   report.script = scriptPath.string();
   std::filesystem::path prefsPath = o.prefs.empty() ? engine::defaultPrefsPath() : std::filesystem::path(o.prefs);
@@ -186,7 +189,9 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   if (!out.quiet()) out.always("veldrun: preferences " + prefsPath.string() + " (user " + o.user + ")");
 
   auto fanout = std::make_shared<engine::LogFanout>();
-  fanout->add(std::make_shared<engine::LogCapture>());
+  // The script's log checks hear every line; no line is kept for them.
+  auto logWatch = std::make_shared<app::LogWatch>();
+  fanout->add(logWatch);
   auto sink = std::shared_ptr<engine::Logger>(&out, [](engine::Logger*) {});
   fanout->add(sink);
   auto prefs = std::make_shared<engine::SqliteKeyValueStore>(prefsPath, fanout.get());
@@ -206,7 +211,10 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
 
   auto hooks = std::make_shared<app::GameHooks>(
       world, [&](const std::string& line) { out.channel("[panels] " + line); },
-      [&](const std::string& line) { out.channel("[game] " + line); });
+      [&](const std::string& line) {
+        out.channel("[game] " + line);
+        if (live) live->gameLine(world.time().unscaledTime(), line);
+      });
   app::GameProbe probe = hooks->probe();
   Pacer pacer(o.realtime);
   app::ScriptRunner* runnerPtr = nullptr;
@@ -226,6 +234,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   probe.afterFrame = [&] {
     if (after) after();
     if (runnerPtr && recorder) recorder->afterFrame(runnerPtr->elapsed());
+    if (runnerPtr && live) live->afterFrame(runnerPtr->elapsed());
     if (runnerPtr) pacer.wait(runnerPtr->elapsed());
   };
   if (!world.start("Init")) {
@@ -234,9 +243,10 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
     out.setWorld(nullptr);
     return report;
   }
-  app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps));
+  app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps), logWatch);
   runnerPtr = &runner;
-  report.result = runner.run(script, o.seconds);
+  if (live) live->attach(world);
+  report.result = live ? live->drive(runner, o.seconds) : runner.run(script, o.seconds);
   report.state = runner.probe().stateName ? runner.probe().stateName() : std::string();
   report.facts = hooks->facts();
   report.seconds = runner.elapsed();
@@ -253,6 +263,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   }
   if (report.exitCode != 0) report.playerState = hooks->report();
   recorder.reset();
+  if (live) live->detach();
   hooks->detach();
   world.shutdown();
   out.setWorld(nullptr);
@@ -293,6 +304,47 @@ int play(const PlayOptions& o) {
     return 2;
   }
   printSummary(report, scriptPath, out);
+  if (!o.jsonFile.empty() && !app::writeJsonSummary(o.jsonFile, report))
+    std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
+  return report.exitCode;
+}
+
+// The game live in a window, played by hand (after an optional start-up script).
+int windowCommand(const PlayOptions& o, app::WindowOptions w) {
+  if (int code = checkOptions(o)) return code;
+  if (int code = checkDataReads(o.data)) return code;
+  ns_Brindle::registerGameTypes(engine::TypeRegistry::global());
+  std::optional<app::InputScript> prelude;
+  if (!o.script.empty()) {
+    std::string errors;
+    prelude = loadScript(o.script, app::readGameCatalogue(o.data), errors);
+    if (!prelude) {
+      std::fprintf(stderr, "%s\n", errors.c_str());
+      return 2;
+    }
+    std::ifstream in(o.script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    w.script = o.script;
+    w.scriptText = text.str();
+  }
+  w.replayHint = "veldrun play --script FILE --user " + o.user + (o.fps != 72 ? " --fps " + engine::formatFloat(static_cast<float>(o.fps)) : "") +
+                 ", on preferences as they were when the session began";
+  std::string error;
+  auto window = app::openWindow(w, prelude ? &*prelude : nullptr, error);
+  if (!window) {
+    std::fprintf(stderr, "veldrun: %s\n", error.c_str());
+    return 2;
+  }
+  Output out(o.quiet, o.stamp, o.logFile);
+  const app::InputScript none;
+  app::RunReport report = playScript(o, prelude ? *prelude : none, "window", out, window.get());
+  window.reset();
+  if (report.exitCode == 2) {
+    std::fprintf(stderr, "veldrun: %s\n", report.failure.c_str());
+    return 2;
+  }
+  printSummary(report, "window", out);
   if (!o.jsonFile.empty() && !app::writeJsonSummary(o.jsonFile, report))
     std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
   return report.exitCode;
@@ -455,6 +507,16 @@ int main(int argc, char** argv) {
   auto* replayCmd = cli.add_subcommand("replay", "write a self-contained page that replays a recorded run");
   replayCmd->add_option("trace", replayTrace, "trace file")->required();
   replayCmd->add_option("-o", replayOut, "output page (.html)")->required();
+  PlayOptions wo;
+  app::WindowOptions windowOptions;
+  auto* windowCmd = cli.add_subcommand("window", "play the game live in a window with keyboard and mouse");
+  addRunOptions(windowCmd, wo);
+  windowCmd->add_option("--prefs", wo.prefs, "preferences file (default: the user's data folder)");
+  windowCmd->add_option("--record", windowOptions.record, "write the session as an input script to this file");
+  windowCmd->add_option("--script", wo.script, "an input script played first, before the keyboard takes over");
+  windowCmd->add_option("--shots", windowOptions.shots, "folder for frames saved with F12 (and the last frame)");
+  windowCmd->add_option("--json", wo.jsonFile, "write the summary as JSON to this file");
+  windowCmd->add_flag("--quiet", wo.quiet, "print only the summary");
   app::SoakOptions soak;
   soak.data = VELDRUN_DEFAULT_DATA;
   auto* soakCmd = cli.add_subcommand("soak", "random input over the whole game for hours of game time");
@@ -462,6 +524,17 @@ int main(int argc, char** argv) {
   soakCmd->add_option("--prefs", soak.prefs, "preferences file (default: a fresh one, removed after)");
   soakCmd->add_option("--hours", soak.hours, "game time")->capture_default_str()->check(CLI::Range(0.0, 1000.0));
   soakCmd->add_option("--seed", soak.seed, "random seed")->capture_default_str();
+  app::AutoplayOptions autoplay;
+  autoplay.data = VELDRUN_DEFAULT_DATA;
+  auto* autoplayCmd = cli.add_subcommand("autoplay", "play levels from their objective data through the remote and headset");
+  autoplayCmd->add_option("--level", autoplay.level, "one level (default: every level of the catalogue but home)");
+  autoplayCmd->add_option("--data", autoplay.data, "data folder")->capture_default_str();
+  autoplayCmd->add_option("--seed", autoplay.seed, "random seed")->capture_default_str();
+  autoplayCmd->add_option("--trace", autoplay.traceFile, "record each level for picture and replay");
+  autoplayCmd->add_option("--json", autoplay.jsonFile, "write the reports as JSON to this file");
+  autoplayCmd->add_option("--fps", autoplay.fps, "frames per second of game-loop time")->capture_default_str();
+  autoplayCmd->add_option("--level-seconds", autoplay.levelSeconds, "loop time allowed per level")->capture_default_str();
+  autoplayCmd->add_flag("--quiet", autoplay.quiet, "print only the reports, not the game's log");
   std::string checkDir = VELDRUN_DEFAULT_DATA;
   auto* checkCmd = cli.add_subcommand("check-data", "load and check every piece of authored data");
   checkCmd->add_option("--data", checkDir, "data folder")->capture_default_str();
@@ -477,6 +550,8 @@ int main(int argc, char** argv) {
   if (checkCmd->parsed()) return checkDataCommand(checkDir);
   if (pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
   if (replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
+  if (windowCmd->parsed()) return windowCommand(wo, windowOptions);
   if (soakCmd->parsed()) return app::runSoak(soak);
+  if (autoplayCmd->parsed()) return app::runAutoplay(autoplay);
   return 2;
 }

@@ -83,6 +83,8 @@ public:
     return ObjectPool<T>::getPooledList();
   }
 
+  std::string poolName() const override { return this->m_strObjectType + " (" + m_strTemplateName + ")"; }
+
   engine::Ref<T> m_goPrefab;
   engine::Ref<engine::SceneObject> m_goParent;
 

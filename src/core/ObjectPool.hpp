@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/IReusable.hpp"
+#include "core/PoolRegistry.hpp"
 #include "engine/Reflection.hpp"
 
 namespace ns_Brindle {
@@ -23,7 +24,7 @@ void reportError(std::string_view text);
 }  // namespace pool_detail
 
 template <class T>
-class ObjectPool {
+class ObjectPool : public PoolStats {
 public:
   ObjectPool(std::string a_strObjectType, int a_iStartSize) : m_strObjectType(std::move(a_strObjectType)) {
     m_lstActivePooledObjects.reserve(5);
@@ -93,6 +94,8 @@ public:
   std::size_t activeCount() const noexcept { return m_lstActivePooledObjects.size(); }
   // Objects this pool created and owns.
   std::size_t ownedCount() const noexcept { return m_lstOwned.size(); }
+  std::string poolName() const override { return m_strObjectType; }
+  std::size_t poolSize() const noexcept override { return m_Pool.size() + m_lstActivePooledObjects.size(); }
   bool isFree(const T* a_Obj) const noexcept { return std::find(m_Pool.begin(), m_Pool.end(), a_Obj) != m_Pool.end(); }
 
 protected:

@@ -22,7 +22,8 @@ void ObjectiveBase::onInitialize(const AttributeTable& a_hashAttributes) {
 
 void ObjectiveBase::onComplete() {
   m_bIsComplete = true;
-  TaskManager::ExecuteSequence(m_strSequenceOnComplete);
+  // Most objectives run nothing on completion: no lookup for an empty id.
+  if (!m_strSequenceOnComplete.empty()) TaskManager::ExecuteSequence(m_strSequenceOnComplete);
 }
 
 void ObjectiveBase::checkObjectiveCompletion(const EventHash&) {}

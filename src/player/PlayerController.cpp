@@ -168,7 +168,11 @@ void PlayerController::setCrosshair(bool a_bIsCrosshair) {
   if (CustomPointer* pointer = m_CustomPointer.get()) pointer->setPointerAsCrosshair(a_bIsCrosshair);
 }
 
-void PlayerController::stopFootsteps() { SoundManager::StopAudioSrcWithID(SoundConst::AUD_SRC_PLAYER_FOOTSTEPS); }
+void PlayerController::stopFootsteps() {
+  if (!m_bFootstepsStarted) return;
+  m_bFootstepsStarted = false;
+  SoundManager::StopAudioSrcWithID(SoundConst::AUD_SRC_PLAYER_FOOTSTEPS);
+}
 
 void PlayerController::menuSelectionControl(SWIPE, BTN) {
   if (!ControllerManager::IsPrimaryTriggerBtnDownThisFrame()) return;
@@ -200,7 +204,6 @@ void PlayerController::inGameMovementControl(SWIPE a_Swipe, BTN a_Button) {
 
 void PlayerController::walk(BTN a_Button) {
   const float dt = world().time().deltaTime();
-  const bool wasMoving = m_bIsMoving;
   m_bIsMoving = false;
 
   const engine::SceneObject* camera = m_HeadsetPlayerCamera.get();
@@ -223,9 +226,12 @@ void PlayerController::walk(BTN a_Button) {
   m_bIsMoving = a_Button != BTN::BTN_NOT_PRESSED;
 
   if (m_bIsMoving) {
-    if (!wasMoving)
+    // Also after a state change stopped them while the pad stayed held.
+    if (!m_bFootstepsStarted) {
       SoundManager::PlayAudio(SoundConst::AUD_SRC_PLAYER_FOOTSTEPS, SoundConst::AUD_CLIP_PLAYER_CONCRETE_FOOTSTEPS, true,
                               1.0f, AUDIO_SRC_TYPES::AUD_SRC_SFX);
+      m_bFootstepsStarted = true;
+    }
     m_fCurrentMovementSpeed = std::min(m_fCurrentMovementSpeed + m_fMovementAcceleraion * dt, m_fMovementSpeedMax);
   } else if (m_fCurrentMovementSpeed != 0.0f) {
     m_fCurrentMovementSpeed -= m_fMovementDeceleraion * dt;

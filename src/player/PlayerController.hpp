@@ -86,6 +86,9 @@ private:
   void stopFootsteps();
   void setCrosshair(bool a_bIsCrosshair);
 
+  // Footsteps this controller started and has not stopped: a stop while standing still would
+  // only look for a voice that is not there.
+  bool m_bFootstepsStarted = false;
   bool m_bReportedNoBody = false;
   // The scene as the last sweep left it: while standing on the ground in an unchanged scene the
   // gravity sweep would end where it starts, so it is skipped.

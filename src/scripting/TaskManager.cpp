@@ -176,14 +176,18 @@ void TaskManager::onLevelChanged(const EventHash& a_Args) {
 }
 
 void TaskManager::onStateExited(const EventHash& a_Args) {
-  std::string id(a_Args.GetText(GameEventTypeConst::ID_OLD_GAME_STATE));
+  const std::string_view state = a_Args.GetText(GameEventTypeConst::ID_OLD_GAME_STATE);
   stopAll();
+  if (m_strStartedState.empty() || !engine::equalsIgnoreCase(state, m_strStartedState)) return;
+  m_strStartedState.clear();
+  std::string id(state);
   id.append(TASK_POSTFIX_ON_END);
   ExecuteSequence(id);
 }
 
 void TaskManager::onStateEntered(const EventHash& a_Args) {
-  std::string id(a_Args.GetText(GameEventTypeConst::ID_NEW_GAME_STATE));
+  m_strStartedState.assign(a_Args.GetText(GameEventTypeConst::ID_NEW_GAME_STATE));
+  std::string id(m_strStartedState);
   id.append(TASK_POSTFIX_ON_BEGIN);
   ExecuteSequence(id);
 }

@@ -85,6 +85,10 @@ private:
 
   // Reused for log lines so that running sequences allocates nothing once warm.
   std::string m_strLogLine;
+  // The state whose "_OnBegin" hook ran. Only that state's end runs an "_OnEnd" hook: the first
+  // move of the machine (from no state) and states served by a state object of their own
+  // (start-up) announce no start, and no list can hold hooks for them.
+  std::string m_strStartedState;
 };
 
 }  // namespace ns_Brindle

@@ -227,6 +227,30 @@ const SceneGeometry* Trace::sceneAt(double t) const {
   return found;
 }
 
+// ---- live trace ---------------------------------------------------------------------------------
+
+void LiveTrace::scene(const SceneGeometry& geometry) {
+  // A new scene starts a new view: its trail and geometry only.
+  trace_.scenes.assign(1, geometry);
+  trace_.samples.clear();
+}
+
+void LiveTrace::sample(const Sample& sample) {
+  auto& samples = trace_.samples;
+  // The newest sample replaces the last one until the trail is due a new point.
+  if (samples.size() >= 2 && sample.time - samples[samples.size() - 2].time < trailEvery_)
+    samples.back() = sample;
+  else
+    samples.push_back(sample);
+  if (samples.size() > maxSamples_) samples.erase(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2));
+}
+
+void LiveTrace::event(const Event& event) {
+  auto& events = trace_.events;
+  events.push_back(event);
+  if (events.size() > maxEvents_) events.erase(events.begin(), events.begin() + static_cast<long>(events.size() - maxEvents_));
+}
+
 // ---- writer -------------------------------------------------------------------------------------
 
 TraceWriter::TraceWriter(std::ostream& out) : out_(out) {

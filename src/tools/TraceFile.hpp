@@ -10,12 +10,12 @@
 
 namespace tools {
 
-class TraceWriter {
+class TraceWriter final : public TraceSink {
 public:
   explicit TraceWriter(std::ostream& out);
-  void scene(const SceneGeometry& geometry);
-  void sample(const Sample& sample);
-  void event(const Event& event);
+  void scene(const SceneGeometry& geometry) override;
+  void sample(const Sample& sample) override;
+  void event(const Event& event) override;
 
 private:
   std::ostream& out_;

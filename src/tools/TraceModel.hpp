@@ -75,4 +75,31 @@ struct Trace {
   double endTime() const { return samples.empty() ? 0 : samples.back().time; }
 };
 
+// Where a recorder puts a run: a trace file, or a live view that keeps only what it draws.
+class TraceSink {
+public:
+  virtual ~TraceSink() = default;
+  virtual void scene(const SceneGeometry& geometry) = 0;
+  virtual void sample(const Sample& sample) = 0;
+  virtual void event(const Event& event) = 0;
+};
+
+// The recent past of a running game for a live view: the current scene, a trail of samples
+// (one every `trailEvery` seconds, the last one always the newest) and the last events. Its
+// memory stays bounded however long the game runs.
+class LiveTrace final : public TraceSink {
+public:
+  explicit LiveTrace(double trailEvery = 0.1, std::size_t maxSamples = 4096, std::size_t maxEvents = 32)
+      : trailEvery_(trailEvery), maxSamples_(maxSamples), maxEvents_(maxEvents) {}
+  void scene(const SceneGeometry& geometry) override;
+  void sample(const Sample& sample) override;
+  void event(const Event& event) override;
+  const Trace& trace() const noexcept { return trace_; }
+
+private:
+  Trace trace_;
+  double trailEvery_;
+  std::size_t maxSamples_, maxEvents_;
+};
+
 }  // namespace tools

@@ -63,7 +63,7 @@ bool open(Surface& s, const std::string& path, int width, int height, std::strin
   return true;
 }
 
-bool finish(Surface& s, const std::string& path, std::string& error) {
+bool finish(const Surface& s, const std::string& path, std::string& error) {
   cairo_surface_flush(s.surface);
   if (s.png) {
     const cairo_status_t status = cairo_surface_write_to_png(s.surface, path.c_str());
@@ -316,8 +316,73 @@ MapView MapView::fit(const Trace& trace, const SceneGeometry* scene, double from
   return v;
 }
 
+struct MomentCanvas::Image {
+  Surface surface;
+};
+
+MomentCanvas::MomentCanvas(const PictureLayout& layout, int notesHeight)
+    : image_(std::make_unique<Image>()),
+      layout_(layout),
+      width_(layout.mapSize + layout.panelWidth),
+      height_(layout.mapSize + std::max(0, notesHeight)) {
+  std::string ignored;
+  open(image_->surface, "", width_, height_, ignored);
+}
+
+MomentCanvas::~MomentCanvas() = default;
+
+bool MomentCanvas::ok(std::string& error) const {
+  const cairo_status_t status = cairo_surface_status(image_->surface.surface);
+  if (status == CAIRO_STATUS_SUCCESS && image_->surface.cr) return true;
+  error = std::string("cannot draw: ") + cairo_status_to_string(status);
+  return false;
+}
+
+void MomentCanvas::draw(const Trace& trace, double time) {
+  cairo_t* cr = image_->surface.cr;
+  if (!cr) return;
+  if (height_ > layout_.mapSize) {
+    cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
+    cairo_rectangle(cr, 0, layout_.mapSize, width_, height_ - layout_.mapSize);
+    cairo_fill(cr);
+  }
+  drawMap(cr, trace, time, static_cast<float>(layout_.mapSize));
+  drawPanels(cr, trace, time, layout_.mapSize, layout_.panelWidth, layout_.mapSize);
+}
+
+void MomentCanvas::drawNotes(const std::vector<std::string>& lines, int columns) {
+  cairo_t* cr = image_->surface.cr;
+  if (!cr || lines.empty() || height_ <= layout_.mapSize) return;
+  columns = std::max(1, columns);
+  const std::size_t perColumn = (lines.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+  const double columnWidth = static_cast<double>(width_) / columns;
+  cairo_set_font_size(cr, 12);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double x = 12 + static_cast<double>(i / perColumn) * columnWidth;
+    const double y = layout_.mapSize + 18 + static_cast<double>(i % perColumn) * 16;
+    label(cr, x, y, lines[i], Palette::panelText);
+  }
+}
+
+const unsigned char* MomentCanvas::pixels() const {
+  cairo_surface_flush(image_->surface.surface);
+  return cairo_image_surface_get_data(image_->surface.surface);
+}
+
+int MomentCanvas::stride() const { return cairo_image_surface_get_stride(image_->surface.surface); }
+
+bool MomentCanvas::writePng(const std::string& path, std::string& error) const {
+  return finish(image_->surface, path, error);
+}
+
 bool drawMoment(const Trace& trace, double time, const std::string& path, std::string& error,
                 const PictureLayout& layout) {
+  if (!endsWith(path, ".svg")) {
+    MomentCanvas canvas(layout);
+    if (!canvas.ok(error)) return false;
+    canvas.draw(trace, time);
+    return canvas.writePng(path, error);
+  }
   Surface s;
   if (!open(s, path, layout.mapSize + layout.panelWidth, layout.mapSize, error)) return false;
   drawMap(s.cr, trace, time, static_cast<float>(layout.mapSize));

@@ -1,7 +1,9 @@
 #pragma once
 // Pictures of a run: one moment as a top-down view of the scene with the panels beside it, or
 // a contact sheet of the run's main moments. PNG, or SVG when the file name ends in ".svg".
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/TraceModel.hpp"
 
@@ -37,6 +39,34 @@ struct MapView {
   float px(float x) const { return (x - minX) * scale; }
   float py(float z) const { return size - (z - minZ) * scale; }
   static MapView fit(const Trace& trace, const SceneGeometry* scene, double from, double to, float size);
+};
+
+// An image the moment is drawn into again and again (a live window draws one each frame): the
+// map, the panel column, and under them an optional strip of notes. Its pixels are 32-bit
+// native-endian 0xXXRRGGBB words, `stride()` bytes a row.
+class MomentCanvas {
+public:
+  explicit MomentCanvas(const PictureLayout& layout = {}, int notesHeight = 0);
+  ~MomentCanvas();
+  MomentCanvas(const MomentCanvas&) = delete;
+  MomentCanvas& operator=(const MomentCanvas&) = delete;
+
+  // False with `error` when the image could not be made.
+  bool ok(std::string& error) const;
+  void draw(const Trace& trace, double time);
+  // Lines in columns across the notes strip (e.g. the key map of a window).
+  void drawNotes(const std::vector<std::string>& lines, int columns);
+  const unsigned char* pixels() const;
+  int stride() const;
+  int width() const noexcept { return width_; }
+  int height() const noexcept { return height_; }
+  bool writePng(const std::string& path, std::string& error) const;
+
+private:
+  struct Image;
+  std::unique_ptr<Image> image_;
+  PictureLayout layout_;
+  int width_, height_;
 };
 
 // Draws the moment at `time`. False with `error` when the file cannot be written.

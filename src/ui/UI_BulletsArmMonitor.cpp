@@ -33,7 +33,9 @@ void UI_BulletsArmMonitor::updateInterface() {
 
 void UI_BulletsArmMonitor::appendTextView(std::string& a_strOut) const {
   a_strOut += "Ammo ";
-  if (const engine::UIText* text = m_txtBulletCount.get()) a_strOut += text->text();
+  // A melee weapon leaves the count blank.
+  const engine::UIText* text = m_txtBulletCount.get();
+  a_strOut += text && !text->text().empty() ? std::string_view(text->text()) : std::string_view("-");
 }
 
 }  // namespace ns_Brindle

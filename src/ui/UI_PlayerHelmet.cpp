@@ -1,5 +1,7 @@
 #include "ui/UI_PlayerHelmet.hpp"
 
+#include <utility>
+
 #include "core/GameLog.hpp"
 #include "core/HandlerSupport.hpp"
 
@@ -84,9 +86,28 @@ void UI_PlayerHelmet::toggleHelmetScreen(bool a_bIsCracked, HelmetStrengthIndica
 void UI_PlayerHelmet::appendTextView(std::string& a_strOut) const {
   a_strOut += "Helmet";
   const engine::UIImage* screen = m_imgHelmetScreen.get();
-  if (screen && screen->sprite() && screen->sprite() == m_sprHelmetScreenCracked) a_strOut += " cracked";
+  if (screen && screen->sprite() && screen->sprite() == m_sprHelmetScreenCracked) {
+    a_strOut += " cracked";
+  } else if (const engine::UIImage* strength = m_imgHelmetStrength.get();
+             strength && strength->sprite() && strength->object().activeInHierarchy()) {
+    const engine::SpritePtr& shown = strength->sprite();
+    if (shown == m_sprStrongHelmetStrength) a_strOut += " strong";
+    else if (shown == m_sprModerateHelmetStrength) a_strOut += " moderate";
+    else if (shown == m_sprWeakHelmetStrength) a_strOut += " weak";
+  }
+  // The item icons the visor shows, in the order they sit on it.
+  const std::pair<const engine::Ref<engine::SceneObject>*, const char*> icons[] = {
+      {&m_goImgPowerNodeIcon, " power node"}, {&m_goImgBloodBagsIcon, " blood bags"}, {&m_goImgC4Icon, " C4"}};
+  bool first = true;
+  for (const auto& [icon, name] : icons)
+    if (const engine::SceneObject* o = icon->get(); o && o->activeInHierarchy()) {
+      if (first) a_strOut += ",";
+      else a_strOut += " +";
+      a_strOut += name;
+      first = false;
+    }
   if (const engine::SceneObject* bar = m_goReloadProgressPanel.get(); bar && bar->activeSelf())
-    a_strOut += " reloading";
+    a_strOut += ", reloading";
 }
 
 }  // namespace ns_Brindle

@@ -59,6 +59,36 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
       {"scenes/Level1.json", "\"m_strObjectiveTriggerID\"", "\"m_strObjectiveTrigger\"",
        "objects[1].components[1].m_strObjectiveTrigger: unknown field of LoacationObjectiveTrigger"},
       {"Resources/TaskListAssets/Home.json", "\"m_strName\"", "\"m_strName\" \"", "(root): malformed JSON"},
+      // The content rules that break levels silently.
+      {"Resources/TaskListAssets/Level1.json", "\"m_strValue\": \"0\"", "\"m_strValue\": \"0.5\"",
+       "m_lstSequences[2].m_lstTasks: 'Level1_100_OnBegin' must start with a TaskWait of \"0\""},
+      {"scenes/Init.json", "\"m_LoadDataType\": \"LOAD_FROM_PREVIOUS_LEVEL\"", "\"m_LoadDataType\": \"PRE_REGISTERED_LEVEL_DATA\"",
+       "m_lstSubLevels[1].m_LoadDataType: sub-level '101' is reached by advancing"},
+      {"scenes/Init.json", "\"m_strSubLevelName\": \"101\"", "\"m_strSubLevelName\": \"1_01\"",
+       "m_lstSubLevels[1].m_strSubLevelName: sub-level name '1_01' is empty or contains '_'"},
+      {"scenes/Level1.json", "\"m_strTriggerSequenceOnInteract\": \"L1_103_OnC4Planted\"",
+       "\"m_strTriggerSequenceOnInteract\": \"L1_103_OnC4Plant\"",
+       ".m_strTriggerSequenceOnInteract: sequence 'L1_103_OnC4Plant' is in neither the task list of 'Level1'"},
+      {"scenes/Level1.json", "\"m_iPreSetCode\": 8", "\"m_iPreSetCode\": 5",
+       ".m_lstKeypadEntries: code '2550' repeats a digit"},
+      {"templates/Door_Keypad.json", "\"m_iPreSetCode\": 9", "\"m_iPreSetCode\": 12",
+       ".m_lstKeypadEntries: 12 is not a key of the keypad (0-9)"},
+      {"Resources/TaskListAssets/Credits.json", "\"m_iSequenceCount\": 4", "\"m_iSequenceCount\": 3",
+       "m_iSequenceCount: count 3 leaves out 1 of the 4 entries of m_lstSequences"},
+      {"Resources/ObjectiveListAssets/Level1.json", "{\"m_strKey\": \"Type\", \"m_strValue\": \"ObjectiveTrigger\"}",
+       "{\"m_strKey\": \"Type\", \"m_strValue\": \"ObjectiveKillEnemy\"}",
+       "m_lstObjectiveGroup[0].m_lstScriptibeObjective[0].m_lstAttributes: the \"Type\" attribute 'ObjectiveKillEnemy' differs"},
+      {"scenes/Init.json", "\"m_PlayerKeyType\": \"_VELDRUN_LEVEL1_102\"", "\"m_PlayerKeyType\": \"_VELDRUN_NONE\"",
+       "save key '_VELDRUN_LEVEL1_102' has no persistent text entry"},
+      // Enemy tuning without a sound default: a new template that leaves it out.
+      {"templates/Enemy_Tuning.json", "", R"({"name": "Enemy_Tuning", "components": [{"type": "EnemyZombie"}]})",
+       "components[0]: melee enemy EnemyZombie must set m_fMaxDamagePlayerDamageRadius"},
+      {"templates/Enemy_Tuning.json", "", R"({"name": "Enemy_Tuning", "components": [{"type": "EnemyShooter"}]})",
+       "components[0]: mobile enemy EnemyShooter must set m_fMaxAlertTime"},
+      {"Resources/ObjectiveListAssets/Level1.json", "\"m_strSeqOnComplete\": \"L1_102_OnOffice\"",
+       "\"m_strSeqOnComplete\": \"L1_102_OnOfice\"",
+       "m_lstObjectiveGroup[2].m_lstScriptibeObjective[0].m_strSeqOnComplete: 'L1_102_OnOfice' is in neither the "
+       "level's task list nor COMMON_LIST"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -66,10 +96,13 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
     const auto data = dir.path() / "data";
     std::filesystem::copy(VELDRUN_DATA_DIR, data, std::filesystem::copy_options::recursive);
     const auto target = data / c.file;
-    std::string text = readFile(target);
-    const std::size_t at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.from;
-    text.replace(at, std::string(c.from).size(), c.to);
+    std::string text = c.to;  // no "from": a new file
+    if (*c.from) {
+      text = readFile(target);
+      const std::size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      text.replace(at, std::string(c.from).size(), c.to);
+    }
     std::ofstream(target, std::ios::binary) << text;
 
     ProgramRun run = runVeldrun({"check-data", "--data", data.string()});
@@ -79,6 +112,27 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
     ASSERT_NE(line, std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.expected, line), std::string::npos) << run.output;
   }
+}
+
+// A level without its script stalls in its first state: the catalogue entry is named. The
+// start-up state is no level and needs none.
+TEST(DataCheckTest, ALevelWithoutItsTaskListIsReportedAtItsCatalogueEntry) {
+  ScratchDir dir("check-data-list");
+  const auto data = dir.path() / "data";
+  std::filesystem::copy(VELDRUN_DATA_DIR, data, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(data / "Resources" / "TaskListAssets" / "Credits.json");
+  ProgramRun run = runVeldrun({"check-data", "--data", data.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find((data / "scenes" / "Init.json").string() + ": "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("m_lstLevelData[4].m_strLevelName: level 'Credits' has no task list"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("'INIT' has no task list"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("has no task list", run.output.find("has no task list") + 1), std::string::npos)
+      << "only the level that lost its list: " << run.output;
+
+  std::filesystem::remove_all(data / "Resources" / "TaskListAssets");
+  run = runVeldrun({"check-data", "--data", data.string()});
+  EXPECT_NE(run.output.find("TaskListAssets: (root): no task list folder"), std::string::npos) << run.output;
 }
 
 }  // namespace

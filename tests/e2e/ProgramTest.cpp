@@ -111,6 +111,10 @@ TEST(ProgramTest, ListPrintsWhatAScriptCanName) {
   EXPECT_NE(states.output.find("Level1_102\n"), std::string::npos);
   EXPECT_NE(runVeldrun({"list", "methods"}).output.find("LevelManager.GoToLevel(1)\n"), std::string::npos);
   EXPECT_NE(runVeldrun({"list", "sequences"}).output.find("Level1\tLevel1_100_OnBegin\n"), std::string::npos);
+  // The level's exits, so that a script can walk to them.
+  const std::string objects = runVeldrun({"list", "objects"}).output;
+  for (const char* exit : {"L1_ExitTrigger_100\tLevel1\n", "L1_EscapeTrigger_104\tLevel1\n"})
+    EXPECT_NE(objects.find(exit), std::string::npos) << objects;
   EXPECT_EQ(runVeldrun({"list", "nothing"}).exitCode, 2);
 }
 

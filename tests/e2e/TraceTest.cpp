@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <limits>
 #include <sstream>
 
 #include "e2e/RunProgram.hpp"
@@ -233,6 +233,23 @@ std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
+// The start tag of the first element whose tag text holds `marker`; "" when none.
+std::string elementWith(const std::string& html, const std::string& marker) {
+  const std::size_t at = html.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t open = html.rfind('<', at), close = html.find('>', at);
+  if (open == std::string::npos || close == std::string::npos) return "";
+  return html.substr(open, close - open + 1);
+}
+
+// A number attribute of a start tag; NaN when absent.
+float attribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return std::numeric_limits<float>::quiet_NaN();
+  return std::stof(tag.substr(at + key.size()));
+}
+
 TEST(TraceReplay, BrowserShowsThePlayerAndEnemyWhereTheTraceSays) {
   const std::string browser = findBrowser();
   if (browser.empty()) GTEST_SKIP() << "no chromium on PATH (scripts/setup-deps installs it as root)";
@@ -259,26 +276,27 @@ TEST(TraceReplay, BrowserShowsThePlayerAndEnemyWhereTheTraceSays) {
   const std::string dom = dir.file("dom.html").string();
   ASSERT_EQ(std::system((browser + flags + " --dump-dom " + url + " > " + dom + " 2>/dev/null").c_str()), 0);
   const std::string html = slurp(dom);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(html, m, std::regex(R"re(<circle cx="([0-9.]+)" cy="([0-9.]+)"[^>]*id="player" data-x="([-0-9.]+)" data-z="([-0-9.]+)")re")))
-      << html.substr(0, 2000);
+  const std::string player = elementWith(html, "id=\"player\"");
+  ASSERT_FALSE(player.empty()) << html.substr(0, 2000);
   const Sample* at = t.sampleAt(2.5);
-  EXPECT_NEAR(std::stof(m[3]), at->player.x, 1e-3);
-  EXPECT_NEAR(std::stof(m[4]), at->player.z, 1e-3);
-  const float cx = std::stof(m[1]), cy = std::stof(m[2]);
-  EXPECT_TRUE(std::regex_search(html, std::regex(R"re(class="enemy" data-id="Z1" data-state="CHASE" data-x="0" data-z="6")re")));
-  EXPECT_TRUE(std::regex_search(html, std::regex(R"re(data-time="2.500")re")));
-  std::smatch box;
-  ASSERT_TRUE(std::regex_search(html, box, std::regex(R"re(data-left="([0-9.]+)" data-top="([0-9.]+)" data-scale="([0-9.]+)")re")));
+  EXPECT_NEAR(attribute(player, "data-x"), at->player.x, 1e-3);
+  EXPECT_NEAR(attribute(player, "data-z"), at->player.z, 1e-3);
+  const float cx = attribute(player, "cx"), cy = attribute(player, "cy");
+  const std::string enemy = elementWith(html, "class=\"enemy\"");
+  ASSERT_FALSE(enemy.empty());
+  EXPECT_NE(enemy.find("data-id=\"Z1\" data-state=\"CHASE\" data-x=\"0\" data-z=\"6\""), std::string::npos) << enemy;
+  EXPECT_NE(html.find("data-time=\"2.500\""), std::string::npos);
+  const std::string map = elementWith(html, "data-left=");
+  ASSERT_FALSE(map.empty());
 
   // The screenshot shows the player's colour where the DOM puts the player.
   const std::string shot = dir.file("shot.png").string();
   ASSERT_EQ(std::system((browser + flags + " --screenshot=" + shot + " " + url + " >/dev/null 2>&1").c_str()), 0);
   Png png(shot);
   ASSERT_TRUE(png.ok());
-  const float scale = std::stof(box[3]);
-  const int px = static_cast<int>(std::stof(box[1]) + cx * scale);
-  const int py = static_cast<int>(std::stof(box[2]) + (cy + 4) * scale);  // behind the heading line
+  const float scale = attribute(map, "data-scale");
+  const int px = static_cast<int>(attribute(map, "data-left") + cx * scale);
+  const int py = static_cast<int>(attribute(map, "data-top") + (cy + 4) * scale);  // behind the heading line
   ASSERT_LT(px, png.width());
   ASSERT_LT(py, png.height());
   expectNear(png.at(px, py), rgb255(Palette::player), "player in the screenshot");

@@ -6,6 +6,7 @@
 
 #include "core/MonoObjectPool.hpp"
 #include "core/ObjectPool.hpp"
+#include "core/PoolRegistry.hpp"
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
 #include "engine/World.hpp"
@@ -183,6 +184,36 @@ TEST_F(MonoObjectPoolTest, ClonesDestroyedWithTheirSceneLeaveThePool) {
   EXPECT_TRUE(pool.getPooledList().empty());
   EXPECT_EQ(pool.getObject(), nullptr);  // the parent is gone too
   EXPECT_TRUE(testing_support::logHas(world, "was destroyed outside its pool")) << testing_support::logDump(world);
+}
+
+}  // namespace
+
+namespace {
+
+// The registry the soak reads: a pool is listed while it lives, with what it holds.
+TEST_F(MonoObjectPoolTest, LivePoolsAreListedWithTheirSizesUntilDestroyed) {
+  const std::size_t before = PoolRegistry::live().size();
+  auto find = [](const std::string& name) -> const PoolStats* {
+    for (const PoolStats* p : PoolRegistry::live())
+      if (p->poolName() == name) return p;
+    return nullptr;
+  };
+  {
+    ObjectPool<Pooled> plain("test.Pooled", 2);
+    MonoObjectPool<PooledComponent> clones(templ, parent, 1);
+    ASSERT_EQ(PoolRegistry::live().size(), before + 2);
+    const PoolStats* p = find("test.Pooled");
+    const PoolStats* c = find("test.PooledComponent (Zombie)");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(c, nullptr);
+    plain.getObject();  // handed out still counts
+    plain.getObject();
+    plain.getObject();  // grows by one
+    EXPECT_EQ(p->poolSize(), 3u);
+    EXPECT_EQ(c->poolSize(), 1u);
+  }
+  EXPECT_EQ(PoolRegistry::live().size(), before);
+  EXPECT_EQ(find("test.Pooled"), nullptr);
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ TEST_F(ObjectiveManagerTest, CompletionSequenceRunsInsideTheTrigger) {
   stateStarted("Level1_100");
   ObjectiveManager::TriggerObjective("TA");
   EXPECT_EQ(ProbeTask::runs, (std::vector<std::string>{"on A"}));
+  // B runs nothing on completion, and looks nothing up.
+  ObjectiveManager::TriggerObjective("TB");
+  EXPECT_FALSE(logHas("Executing sequence with ID : ''")) << log();
 }
 
 // A task triggers A; A's completion sequence sends a second trigger, which completes the group; the level

@@ -57,25 +57,39 @@ TEST(PlayerControllerTest, EachStateSetsHandlerLaserCrosshairFootstepsAndRecentr
   };
   engine::World world;
   PlayerRig rig(world);
+  rig.mountWithRightRemote();
   for (const Row& row : rows) {
     for (bool before : {false, true}) {
-      const std::string label = std::string(engine::enumName(row.state)) + (before ? " from on" : " from off");
-      PlayerManager::SetPlayerState(PLAYER_STATE::IN_GAME_MOVEMENT, true);  // a handler to replace
-      ControllerManager::ToggleLaser(before);
-      rig.pointer->setPointerAsCrosshair(before);
-      rig.input().setRecenterReorientsView(before);
-      const std::size_t stops = testing_support::logCount(world, kNoFootsteps);
+      for (bool walking : {false, true}) {
+        const std::string label = std::string(engine::enumName(row.state)) + (before ? " from on" : " from off") +
+                                  (walking ? ", walking" : ", standing");
+        PlayerManager::SetPlayerState(PLAYER_STATE::IN_GAME_MOVEMENT, true);  // a handler to replace
+        if (walking) {
+          holdRegion(rig, {0, 0.9f});
+          rig.step();
+          releasePad(rig);
+          ASSERT_TRUE(footstepsPlaying(rig)) << label;
+        } else if (footstepsPlaying(rig)) {
+          PlayerManager::SetPlayerState(PLAYER_STATE::IN_GAME_HALTED, true);
+          PlayerManager::SetPlayerState(PLAYER_STATE::IN_GAME_MOVEMENT, true);
+        }
+        ControllerManager::ToggleLaser(before);
+        rig.pointer->setPointerAsCrosshair(before);
+        rig.input().setRecenterReorientsView(before);
 
-      PlayerManager::SetPlayerState(row.state, true);
-      auto expect = [&](Tri t) { return t == SAME ? before : t == ON; };
-      EXPECT_EQ(rig.controller->hasStateHandler(), row.handler) << label;
-      EXPECT_EQ(ControllerManager::IsLaserActive(), expect(row.laser)) << label;
-      EXPECT_EQ(rig.crosshair->enabled(), expect(row.crosshair)) << label;
-      EXPECT_EQ(rig.uiCursor->enabled(), !expect(row.crosshair)) << label;
-      EXPECT_EQ(rig.input().recenterReorientsView(), expect(row.recentre)) << label;
-      EXPECT_EQ(testing_support::logCount(world, kNoFootsteps) - stops, row.footstepsStopped ? 1u : 0u) << label;
+        PlayerManager::SetPlayerState(row.state, true);
+        auto expect = [&](Tri t) { return t == SAME ? before : t == ON; };
+        EXPECT_EQ(rig.controller->hasStateHandler(), row.handler) << label;
+        EXPECT_EQ(ControllerManager::IsLaserActive(), expect(row.laser)) << label;
+        EXPECT_EQ(rig.crosshair->enabled(), expect(row.crosshair)) << label;
+        EXPECT_EQ(rig.uiCursor->enabled(), !expect(row.crosshair)) << label;
+        EXPECT_EQ(rig.input().recenterReorientsView(), expect(row.recentre)) << label;
+        EXPECT_EQ(footstepsPlaying(rig), walking && !row.footstepsStopped) << label;
+      }
     }
   }
+  // Footsteps are stopped only once started: standing still, no stop looks for a missing voice.
+  EXPECT_EQ(testing_support::logCount(world, kNoFootsteps), 0u) << testing_support::logDump(world);
 }
 
 TEST(PlayerControllerTest, SpeedRampsToTheMaximumAndGlidesToAStopWithFootsteps) {

@@ -121,6 +121,28 @@ TEST_F(TaskManagerTest, LeavingAStateStopsEveryRunThenStartsItsOnEndHook) {
   EXPECT_EQ(runs(), (std::vector<std::string>{"end hook"}));
 }
 
+// A state's end hook pairs with its start: the machine's first move (from no state) and a state
+// served by its own state object announce no start, so their ends look up nothing.
+TEST_F(TaskManagerTest, OnlyAStateThatStartedRunsItsOnEndHook) {
+  writeTaskList("Common.json", taskList("COMMON_LIST", {sequence("Long", {wait("10")}),
+                                                        sequence("Level1_100_OnEnd", {probe("end hook")})}));
+  start();
+  TaskManager::ExecuteSequence("Long");
+  stateEnded("");
+  stateEnded("INIT");
+  EXPECT_EQ(tasks->endedStack().size(), 2u);  // still stops what runs
+  EXPECT_FALSE(logHas("'_OnEnd'"));
+  EXPECT_FALSE(logHas("'INIT_OnEnd'"));
+
+  stateStarted("Level1_100");
+  stateEnded("Level1_100");
+  stateEnded("Level1_100");  // ended once already
+  EXPECT_EQ(runs(), (std::vector<std::string>{"end hook"}));
+  stateStarted("Level1_101");
+  stateEnded("Level1_100");  // not the state that started
+  EXPECT_EQ(runs(), (std::vector<std::string>{"end hook"}));
+}
+
 TEST_F(TaskManagerTest, GameplayEndStopsEverything) {
   writeTaskList("Common.json", taskList("COMMON_LIST", {sequence("Long", {wait("10")})}));
   start();

@@ -40,11 +40,17 @@ TEST(BulletsArmMonitorTest, ShowsMagazineOverTotalForAGunAndNothingForAMeleeWeap
   ASSERT_TRUE(WeaponManager::SetCategoryAsCurrent(WEAPON_CATEGORY_TYPE::SECONDARY));
   monitor.updateInterface();
   EXPECT_EQ(text.text(), "7/21");
+  std::string view;
+  monitor.appendTextView(view);
+  EXPECT_EQ(view, "Ammo 7/21");
 
   WeaponManager::SetCurrentWeaponInCategory(WEAPON_CATEGORY_TYPE::MELEE, WEAPON_TYPE::CHAINSAW);
   ASSERT_TRUE(WeaponManager::SetCategoryAsCurrent(WEAPON_CATEGORY_TYPE::MELEE));
   monitor.updateInterface();
   EXPECT_EQ(text.text(), "");
+  view.clear();
+  monitor.appendTextView(view);
+  EXPECT_EQ(view, "Ammo -");  // a blank count reads as a dash, not as a missing value
   weapons.destroy();
 }
 

@@ -176,6 +176,31 @@ TEST_F(HelmetTest, VisorShowsStrengthAndItemIconsOrOnlyTheCrackedScreen) {
   EXPECT_EQ(strength(), "strong");
 }
 
+TEST_F(HelmetTest, TextViewReadsWhatTheVisorShows) {
+  struct Row {
+    bool cracked;
+    HelmetStrengthIndicator strength;
+    int nodes, bags, c4;
+    bool reloading;
+    const char* view;
+  };
+  using S = HelmetStrengthIndicator;
+  const Row rows[] = {
+      {false, S::HELMET_STRENGTH_STRONG, 0, 0, 0, false, "Helmet strong"},
+      {false, S::HELMET_STRENGTH_MODERATE, 1, 0, 2, false, "Helmet moderate, power node + C4"},
+      {false, S::HELMET_STRENGTH_WEAK, 0, 3, 0, true, "Helmet weak, blood bags, reloading"},
+      {true, S::HELMET_STRENGTH_STRONG, 5, 5, 5, false, "Helmet cracked"},  // no strength, no icons
+  };
+  UI_PlayerHelmet::Show();
+  for (const Row& r : rows) {
+    helmet->toggleHelmetScreen(r.cracked, r.strength, r.nodes, r.bags, r.c4);
+    helmet->toggleReloadProgressBar(r.reloading);
+    std::string view;
+    helmet->appendTextView(view);
+    EXPECT_EQ(view, r.view);
+  }
+}
+
 TEST_F(HelmetTest, ReloadBarShowsTheShareOfTheReloadTime) {
   UI_PlayerHelmet::Show();
   EXPECT_TRUE(helmet->object().activeSelf());

@@ -1,0 +1,61 @@
+// The game-events channel on a bare event bus: what a kill and a pick-up read as.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameEventLog.hpp"
+#include "core/EventManager.hpp"
+#include "core/GameEventTypeConst.hpp"
+#include "inventory/ItemDropEnums.hpp"
+#include "objectives/ObjectiveManager.hpp"
+#include "support/TestWorld.hpp"
+
+using namespace ns_Brindle;
+
+namespace {
+
+struct GameEventLogTest : ::testing::Test {
+  GameEventLogTest() {
+    testing_support::registerAllTypes();
+    bus = &world.createObject("Bus").addComponent<EventManager>();
+    bus->initialize();
+    log.attach();
+  }
+  ~GameEventLogTest() override {
+    log.detach();
+    bus->destroy();
+  }
+  // The lines without their time.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const std::string& l : printed) out.push_back(l.substr(l.find("  ") + 2));
+    return out;
+  }
+
+  engine::World world;
+  EventManager* bus = nullptr;
+  std::vector<std::string> printed;
+  app::GameEventLog log{world, [this](const std::string& l) { printed.push_back(l); }};
+};
+
+TEST_F(GameEventLogTest, AKillReadsAsAKillAndOtherTriggersByTheirId) {
+  ObjectiveManager::TriggerObjective("ENEMY_OBJECTIVE_ID");
+  ObjectiveManager::TriggerObjective("enemy_objective_id");  // triggers compare ignoring case
+  ObjectiveManager::TriggerObjective("L1_100_EXIT");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"enemy killed", "enemy killed", "trigger 'L1_100_EXIT'"}));
+}
+
+TEST_F(GameEventLogTest, APickUpNamesTheItemType) {
+  auto pickUp = [](std::optional<ITEM_TYPE> type) {
+    EventHash& args = EventManager::GetEventHashtable();
+    if (type) args.AddEnum(GameEventTypeConst::ID_ITEM_DROP_TYPE, *type);
+    EventManager::Dispatch(GAME_EVENT_TYPE::ON_ITEM_PICKED_UP_CONSUMED, args);
+  };
+  pickUp(ITEM_TYPE::ITEM_C4);
+  pickUp(ITEM_TYPE::ITEM_SECONDARY_BULLETS);
+  pickUp(std::nullopt);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"picked up ITEM_C4", "picked up ITEM_SECONDARY_BULLETS", "picked up an item"}));
+}
+
+}  // namespace
