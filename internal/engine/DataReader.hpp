@@ -1,6 +1,9 @@
 #pragma once
 // Typed reads of authored JSON (asset catalogues, controllers). Every problem is reported
 // through the load context with the file and the JSON path. Include from .cpp files only.
+// Holds: DataReader, CatalogueShape (with readCatalogue).
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -35,6 +38,22 @@ public:
 private:
   LoadContext& ctx_;
 };
+
+// A catalogue file: a JSON document holding a list under one key, {"<key>": [entry, ...]}.
+struct CatalogueShape {
+  std::string_view key;
+  std::string_view notAList;  // the error at `key` when it holds no array
+  // The document holds only this list: other keys, a document that is no object and a missing
+  // list are reported. Otherwise (a list inside a larger document) they are not ours to judge.
+  bool ownsDocument = true;
+  // A file that does not exist holds nothing (no error).
+  bool optional = true;
+};
+
+// Reads the file and calls `visit` with each entry of the list and its JSON path; every problem
+// is reported through the reader with the file and the path. Returns the number of errors.
+int readCatalogue(World& world, const std::filesystem::path& file, const CatalogueShape& shape,
+                  const std::function<void(DataReader& reader, const Json& entry, const std::string& path)>& visit);
 
 // A name that can become one file name inside a data folder: no separators, no "..", no
 // control characters, not empty.

@@ -7,6 +7,7 @@
 //
 // Gravity comes from the active scene's settings ("physics": {"gravity": [x, y, z]}), read when a
 // scene is built; the default is (0, -9.81, 0).
+// Holds: RigidBodyDynamics.
 #include <cstddef>
 #include <memory>
 

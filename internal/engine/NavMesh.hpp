@@ -1,6 +1,7 @@
 #pragma once
 // A built navigation mesh and its queries: shortest paths as corner lists, nearest points on the
 // walkable surface; plus the constant-speed stepping agents use along a corner list.
+// Holds: NavMesh.
 #include <cstddef>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // Builds a navigation mesh from level geometry given as triangles: walkable surfaces (by slope)
 // and obstacles.
+// Holds: NavBuildResult, NavMeshBuilder.
 #include <cstddef>
 #include <memory>
 #include <span>

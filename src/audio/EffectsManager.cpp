@@ -1,6 +1,7 @@
 #include "audio/EffectsManager.hpp"
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/World.hpp"
 
 namespace ns_Brindle {
@@ -11,8 +12,7 @@ EffectsManager::EffectsManager(const EffectsManager& other)
 EffectsManager::~EffectsManager() = default;
 
 void EffectsManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   if (m_EffectsPool) return;  // kept from an earlier registration of this manager
   EffectsBase* prefab = m_EffectPrefab.get();
   if (!prefab) {
@@ -23,8 +23,8 @@ void EffectsManager::initialize() {
 }
 
 void EffectsManager::destroy() {
-  if (s_Instance.get() != this) return;
-  s_Instance.reset();
+  if (!holdsInstance(s_Instance, this)) return;
+  releaseInstance(s_Instance, this);
 }
 
 EffectsBase* EffectsManager::getEffectsBase() {

@@ -6,6 +6,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/World.hpp"
 
 namespace ns_Brindle {
@@ -22,8 +23,7 @@ SoundManager::~SoundManager() = default;
 // ---- lifecycle ------------------------------------------------------------------------
 
 void SoundManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
 
   for (std::size_t i = 0; i < m_lstAudioData.size(); ++i) {
     const AudioData& data = m_lstAudioData[i];
@@ -46,7 +46,7 @@ void SoundManager::initialize() {
 }
 
 void SoundManager::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   if (m_AudioSrcPool) {
     for (PooledAudioSource* voice : m_AudioSrcPool->getActiveList()) {
       voice->clearCompletion();
@@ -54,7 +54,7 @@ void SoundManager::destroy() {
     }
     m_AudioSrcPool->returnAll();
   }
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 // ---- catalogue and voices -------------------------------------------------------------------

@@ -7,14 +7,12 @@
 namespace ns_Brindle {
 
 void UnpooledAudioSource::onEnabled() {
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_AUDIO_MODE_TOGGLED,
-                            EventCallback::Make<&UnpooledAudioSource::onAudioModeToggled>(this));
+  m_Subscriptions.subscribe<&UnpooledAudioSource::onAudioModeToggled>(GAME_EVENT_TYPE::ON_AUDIO_MODE_TOGGLED, this);
   if (m_bIsPlayOnEnabled) play();
 }
 
 void UnpooledAudioSource::onDisabled() {
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_AUDIO_MODE_TOGGLED,
-                                EventCallback::Make<&UnpooledAudioSource::onAudioModeToggled>(this));
+  m_Subscriptions.unsubscribeAll();
 }
 
 void UnpooledAudioSource::play(std::string_view a_strAudClipID, bool a_bIsLoop, float a_fVolume) {

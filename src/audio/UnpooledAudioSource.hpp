@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "audio/ManagedAudioSourceBase.hpp"
+#include "core/HandlerSupport.hpp"
 
 namespace ns_Brindle {
 
@@ -28,6 +29,7 @@ public:
   std::string m_strAudClipID;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void onAudioModeToggled(const EventHash& a_Args);
 };
 

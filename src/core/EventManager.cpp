@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 
 namespace ns_Brindle {
 
@@ -52,13 +53,12 @@ bool inRange(GAME_EVENT_TYPE type) noexcept {
 }  // namespace
 
 void EventManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   m_HashPool = std::make_unique<EventHashPool>(2);
 }
 
 void EventManager::destroy() {
-  if (s_Instance.get() == this) s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 GameEventContainer* EventManager::find(GAME_EVENT_TYPE a_GameEventType) const noexcept {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/EventCallback.hpp"
@@ -10,12 +10,12 @@ namespace ns_Brindle {
 
 class EventHash;
 
-// The listeners of one event type. The chain is an immutable value replaced as a whole when a
-// dispatch is walking it, so a dispatch always calls the chain as it stood when it began.
+// The listeners of one event type. A dispatch shares the chain it walks; a change while any
+// dispatch shares it writes a new chain, so a dispatch always calls the chain as it stood when
+// it began. Unshared, the chain changes in place (no allocation once warm).
 class GameEventContainer {
 public:
   explicit GameEventContainer(GAME_EVENT_TYPE a_GameEventType);
-  ~GameEventContainer();
   GameEventContainer(const GameEventContainer&) = delete;
   GameEventContainer& operator=(const GameEventContainer&) = delete;
 
@@ -25,30 +25,19 @@ public:
   void removeCallback(const EventCallback& a_Callback);
   // Calls the chain in subscription order. A listener's exception ends the walk and propagates.
   void dispatch(const EventHash& a_Args) {
-    Chain* chain = m_Event;
-    if (chain->callbacks.empty()) return;
-    ++chain->refs;  // the walk keeps this chain even if the container replaces it
-    struct Hold {
-      Chain* chain;
-      ~Hold() { release(chain); }
-    } hold{chain};
-    for (const EventCallback& callback : chain->callbacks) callback(a_Args);
+    if (m_Event->empty()) return;
+    const std::shared_ptr<const Chain> chain = m_Event;  // kept even if the container replaces it
+    for (const EventCallback& callback : *chain) callback(a_Args);
   }
 
   GAME_EVENT_TYPE gameEventType() const noexcept { return m_GameEventType; }
   std::size_t callbackCount() const noexcept;
 
 private:
-  struct Chain {
-    std::uint32_t refs = 1;  // the container's reference plus one per running dispatch
-    std::vector<EventCallback> callbacks;
-  };
-  static void release(Chain* chain) noexcept {
-    if (--chain->refs == 0) delete chain;
-  }
+  using Chain = std::vector<EventCallback>;
   Chain& writable();
 
-  Chain* m_Event;
+  std::shared_ptr<Chain> m_Event;
   GAME_EVENT_TYPE m_GameEventType;
 };
 

@@ -7,6 +7,7 @@
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
 #include "core/GameStateMachine.hpp"
+#include "core/HandlerSupport.hpp"
 #include "core/SystemConsts.hpp"
 #include "core/SystemManager.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -29,9 +30,7 @@ constexpr float kPauseDelaySeconds = 0.5f;
 const std::string kEmpty;
 
 GameManager* instanceFor(std::string_view a_strOperation) {
-  GameManager* gm = GameManager::s_Instance.get();
-  if (!gm) logError("GameManager::" + std::string(a_strOperation) + ":: no GameManager is registered");
-  return gm;
+  return ns_Brindle::instanceFor<GameManager>("GameManager", a_strOperation);
 }
 
 void playAmbient(std::string_view a_strClip) {
@@ -44,36 +43,23 @@ void playAmbient(std::string_view a_strClip) {
 // ---- lifecycle ------------------------------------------------------------------------
 
 void GameManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED, EventCallback::Make<&GameManager::onGameplayEnded>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_PLAYER_KILLED, EventCallback::Make<&GameManager::onPlayerKilled>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_COMPLETED, EventCallback::Make<&GameManager::onGameCompleted>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_ENEMY_ALERT_COUNT_CHANGED,
-                            EventCallback::Make<&GameManager::onEnemyAlertCountChanged>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                            EventCallback::Make<&GameManager::onGameStateStarted>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED, EventCallback::Make<&GameManager::onGameStateEnded>(this));
+  if (!claimInstance(s_Instance, this)) return;
+  m_Subscriptions.subscribe<&GameManager::onGameplayEnded>(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED, this);
+  m_Subscriptions.subscribe<&GameManager::onPlayerKilled>(GAME_EVENT_TYPE::ON_PLAYER_KILLED, this);
+  m_Subscriptions.subscribe<&GameManager::onGameCompleted>(GAME_EVENT_TYPE::ON_GAME_COMPLETED, this);
+  m_Subscriptions.subscribe<&GameManager::onEnemyAlertCountChanged>(GAME_EVENT_TYPE::ON_ENEMY_ALERT_COUNT_CHANGED, this);
+  m_Subscriptions.subscribe<&GameManager::onGameStateStarted>(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED, this);
+  m_Subscriptions.subscribe<&GameManager::onGameStateEnded>(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED, this);
   AbsGroupComponentHandler::initialize();
 }
 
 void GameManager::destroy() {
-  if (s_Instance.get() != this) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED,
-                                EventCallback::Make<&GameManager::onGameplayEnded>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_PLAYER_KILLED, EventCallback::Make<&GameManager::onPlayerKilled>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_COMPLETED,
-                                EventCallback::Make<&GameManager::onGameCompleted>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_ENEMY_ALERT_COUNT_CHANGED,
-                                EventCallback::Make<&GameManager::onEnemyAlertCountChanged>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                                EventCallback::Make<&GameManager::onGameStateStarted>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
-                                EventCallback::Make<&GameManager::onGameStateEnded>(this));
+  if (!holdsInstance(s_Instance, this)) return;
+  m_Subscriptions.unsubscribeAll();
   AbsGroupComponentHandler::destroy();
   world().routines().stop(m_PauseDelayRoutine);
   m_lstQueuedLoads.clear();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 // ---- pause ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/AbsGroupComponentHandler.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Math.hpp"
 #include "engine/Routine.hpp"
 
@@ -64,6 +65,7 @@ public:
   static bool IsDeathRestartPending() noexcept;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void pauseGame(bool a_bIsPaused, bool a_bIsForce);
   void restartLevel();
   void loadScene(std::string a_strSceneName, std::function<void()> a_actionOnLoadComplete);

@@ -4,6 +4,7 @@
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
 #include "core/GameManager.hpp"
+#include "core/HandlerSupport.hpp"
 #include "core/ManagedState.hpp"
 #include "core/SystemConsts.hpp"
 #include "engine/World.hpp"
@@ -15,8 +16,7 @@ const std::string kEmpty;
 }
 
 void GameStateMachine::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   StateMachine::initialize();
   // The start state doubles as the level announced after the (already active) scene.
   const std::string start = m_strStartState;
@@ -24,9 +24,9 @@ void GameStateMachine::initialize() {
 }
 
 void GameStateMachine::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   StateMachine::destroy();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void GameStateMachine::Transition(std::string_view a_strNewState, std::string_view a_strSceneName,

@@ -33,6 +33,12 @@ bool claimInstance(engine::Ref<T>& a_Slot, U* a_Self) {
   return true;
 }
 
+// Whether `a_Self` holds the slot (a destroy that has work to do before it releases).
+template <class T, class U>
+bool holdsInstance(const engine::Ref<T>& a_Slot, const U* a_Self) {
+  return a_Slot.get() == a_Self;
+}
+
 // Clears the slot only when `a_Self` holds it. False when it belongs to someone else.
 template <class T, class U>
 bool releaseInstance(engine::Ref<T>& a_Slot, U* a_Self) {

@@ -5,6 +5,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
 
@@ -15,16 +16,15 @@ void SystemManager::onCreated() { initialize(); }
 void SystemManager::onDestroyed() { destroy(); }
 
 void SystemManager::initialize() {
-  if (s_Instance) return;  // a second root stays inert
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;  // a second root stays inert
   world().keepAcrossLoads(object());
   AbsGroupComponentHandler::initialize();
 }
 
 void SystemManager::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   AbsGroupComponentHandler::destroy();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void SystemManager::LoadScene(std::string_view a_strSceneName, std::function<void()> actionOnSceneLoaded) {

@@ -36,15 +36,15 @@ int AnimatorControllerDef::defaultStateIndex() const noexcept {
 
 namespace {
 
-bool readEvent(DataReader& r, const Json& spec, float clipLength, const std::string& path,
+bool readEvent(DataReader& r, const Json& entry, float clipLength, const std::string& path,
                std::pair<float, AnimationEvent>& out) {
-  if (!r.expectObject(spec, path)) return false;
-  r.checkKeys(spec, {"time", "name", "int", "float", "text"}, path);
-  bool ok = r.reqName(spec, "name", out.second.name, path);
-  if (!jsonFind(spec, "time")) {
+  if (!r.expectObject(entry, path)) return false;
+  r.checkKeys(entry, {"time", "name", "int", "float", "text"}, path);
+  bool ok = r.reqName(entry, "name", out.second.name, path);
+  if (!jsonFind(entry, "time")) {
     r.error(jsonPathJoin(path, "time"), "missing");
     ok = false;
-  } else if (r.optFloat(spec, "time", out.first, path)) {
+  } else if (r.optFloat(entry, "time", out.first, path)) {
     if (out.first < 0 || out.first > clipLength) {
       r.error(jsonPathJoin(path, "time"), "outside the clip (0 to its length)");
       ok = false;
@@ -52,34 +52,34 @@ bool readEvent(DataReader& r, const Json& spec, float clipLength, const std::str
   } else {
     ok = false;
   }
-  if (jsonFind(spec, "int")) {
+  if (jsonFind(entry, "int")) {
     int i = 0;
-    if (r.optInt(spec, "int", i, path))
+    if (r.optInt(entry, "int", i, path))
       out.second.intArg = i;
     else
       ok = false;
   }
-  if (jsonFind(spec, "float")) {
+  if (jsonFind(entry, "float")) {
     float f = 0;
-    if (r.optFloat(spec, "float", f, path))
+    if (r.optFloat(entry, "float", f, path))
       out.second.floatArg = f;
     else
       ok = false;
   }
-  ok = r.optString(spec, "text", out.second.textArg, path) && ok;
+  ok = r.optString(entry, "text", out.second.textArg, path) && ok;
   return ok;
 }
 
-bool readState(DataReader& r, const Json& spec, const std::string& path, AnimationStateDef& out) {
-  if (!r.expectObject(spec, path)) return false;
-  r.checkKeys(spec, {"name", "length", "loop", "events"}, path);
-  bool ok = r.reqName(spec, "name", out.name, path);
-  if (r.optFloat(spec, "length", out.length, path) && out.length < 0) {
+bool readState(DataReader& r, const Json& entry, const std::string& path, AnimationStateDef& out) {
+  if (!r.expectObject(entry, path)) return false;
+  r.checkKeys(entry, {"name", "length", "loop", "events"}, path);
+  bool ok = r.reqName(entry, "name", out.name, path);
+  if (r.optFloat(entry, "length", out.length, path) && out.length < 0) {
     r.error(jsonPathJoin(path, "length"), "must not be negative");
     out.length = 0;
   }
-  r.optBool(spec, "loop", out.loop, path);
-  if (const Json* events = jsonFind(spec, "events")) {
+  r.optBool(entry, "loop", out.loop, path);
+  if (const Json* events = jsonFind(entry, "events")) {
     std::string ep = jsonPathJoin(path, "events");
     if (!events->is_array()) {
       r.error(ep, "expected an array, found " + jsonTypeName(*events));
@@ -93,16 +93,16 @@ bool readState(DataReader& r, const Json& spec, const std::string& path, Animati
   return ok;
 }
 
-bool readTransition(DataReader& r, const Json& spec, const AnimatorControllerDef& def, const std::string& path,
+bool readTransition(DataReader& r, const Json& entry, const AnimatorControllerDef& def, const std::string& path,
                     AnimationTransitionDef& out) {
-  if (!r.expectObject(spec, path)) return false;
-  r.checkKeys(spec, {"from", "to", "trigger", "bool", "atEnd"}, path);
-  bool ok = r.optString(spec, "from", out.from, path);
+  if (!r.expectObject(entry, path)) return false;
+  r.checkKeys(entry, {"from", "to", "trigger", "bool", "atEnd"}, path);
+  bool ok = r.optString(entry, "from", out.from, path);
   if (ok && !isAnyState(out.from) && def.stateIndex(out.from) < 0) {
     r.error(jsonPathJoin(path, "from"), "unknown state \"" + out.from + "\"");
     ok = false;
   }
-  if (r.reqName(spec, "to", out.to, path)) {
+  if (r.reqName(entry, "to", out.to, path)) {
     if (def.stateIndex(out.to) < 0) {
       r.error(jsonPathJoin(path, "to"), "unknown state \"" + out.to + "\"");
       ok = false;
@@ -110,8 +110,8 @@ bool readTransition(DataReader& r, const Json& spec, const AnimatorControllerDef
   } else {
     ok = false;
   }
-  ok = r.optString(spec, "trigger", out.trigger, path) && ok;
-  if (const Json* b = jsonFind(spec, "bool")) {
+  ok = r.optString(entry, "trigger", out.trigger, path) && ok;
+  if (const Json* b = jsonFind(entry, "bool")) {
     std::string bp = jsonPathJoin(path, "bool");
     std::string name;
     bool value = true;
@@ -132,7 +132,7 @@ bool readTransition(DataReader& r, const Json& spec, const AnimatorControllerDef
         ok = false;
     }
   }
-  ok = r.optBool(spec, "atEnd", out.onlyAtEnd, path) && ok;
+  ok = r.optBool(entry, "atEnd", out.onlyAtEnd, path) && ok;
   return ok;
 }
 

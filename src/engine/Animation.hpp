@@ -11,6 +11,8 @@
 //                     "atEnd": false}]}
 // "from" absent, "" or "*" means any state. An event fires in the step in which the clip time
 // reaches it; events at 0 fire in the first step of each clip iteration.
+// Holds: AnimationEvent, AnimationStateDef, AnimationTransitionDef, AnimatorControllerDef,
+// AnimatedComponent, AnimationSystem, Animator, Timeline, SimpleAnimation.
 #include <cstdint>
 #include <memory>
 #include <optional>

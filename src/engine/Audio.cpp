@@ -12,50 +12,37 @@ namespace {
 
 using ClipMap = std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>;
 
-// Returns the number of errors; a missing file is one.
-int readCatalogue(World& world, const std::filesystem::path& file, ClipMap& out) {
-  LoadContext ctx(world, file.string());
-  DataReader r(ctx);
-  Json doc;
-  if (!readJsonFile(file, doc, ctx)) return ctx.errorCount();
-  if (!r.expectObject(doc, "")) return ctx.errorCount();
-  r.checkKeys(doc, {"clips"}, "");
-  const Json* list = jsonFind(doc, "clips");
-  if (!list || !list->is_array()) {
-    r.error("clips", "expected an array of clips");
-    return ctx.errorCount();
-  }
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const Json& spec = (*list)[i];
-    std::string p = jsonPathJoin("clips", i);
-    if (!r.expectObject(spec, p)) continue;
-    r.checkKeys(spec, {"id", "length"}, p);
+// Returns the number of errors; a missing file is one unless `optional`.
+int readClips(World& world, const std::filesystem::path& file, ClipMap& out, bool optional) {
+  const CatalogueShape shape{"clips", "expected an array of clips", true, optional};
+  return readCatalogue(world, file, shape, [&](DataReader& r, const Json& entry, const std::string& p) {
+    if (!r.expectObject(entry, p)) return;
+    r.checkKeys(entry, {"id", "length"}, p);
     std::string id;
-    if (!r.reqName(spec, "id", id, p)) continue;
-    if (!jsonFind(spec, "length")) {
+    if (!r.reqName(entry, "id", id, p)) return;
+    if (!jsonFind(entry, "length")) {
       r.error(jsonPathJoin(p, "length"), "missing");
-      continue;
+      return;
     }
     float length = 0;
-    if (!r.optFloat(spec, "length", length, p)) continue;
+    if (!r.optFloat(entry, "length", length, p)) return;
     if (length < 0) {
       r.error(jsonPathJoin(p, "length"), "must not be negative");
-      continue;
+      return;
     }
     if (out.count(id)) {
       r.error(jsonPathJoin(p, "id"), "duplicate clip \"" + id + "\"");
-      continue;
+      return;
     }
     out.emplace(id, std::make_shared<AudioClip>(AudioClip{id, length}));
-  }
-  return ctx.errorCount();
+  });
 }
 
 }  // namespace
 
 int loadAudioCatalogue(World& world, const std::filesystem::path& file) {
   ClipMap clips;
-  int errors = readCatalogue(world, file, clips);
+  int errors = readClips(world, file, clips, false);
   for (auto& [id, clip] : clips) world.assets().add<AudioClip>(id, clip);
   return errors;
 }
@@ -70,9 +57,7 @@ void installAudioClipLoader(World& world) {
   world.assets().setLoader<AudioClip>([w, state](std::string_view name) -> std::shared_ptr<AudioClip> {
     if (!state->read) {
       state->read = true;
-      std::filesystem::path file = w->dataRoot() / "audio.json";
-      std::error_code ec;
-      if (!w->dataRoot().empty() && std::filesystem::is_regular_file(file, ec)) readCatalogue(*w, file, state->clips);
+      if (!w->dataRoot().empty()) readClips(*w, w->dataRoot() / "audio.json", state->clips, true);
     }
     auto it = state->clips.find(name);
     return it == state->clips.end() ? nullptr : it->second;

@@ -1,6 +1,7 @@
 #pragma once
 // Audio as state (no sound output): clips with lengths from data/audio.json, sources that play
 // them, and a system that ends non-looping sounds in unscaled time and keeps a history of plays.
+// Holds: AudioClip, AudioSource, AudioSystem.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

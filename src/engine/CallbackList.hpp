@@ -1,5 +1,6 @@
 #pragma once
 // Callbacks wired in data or code (button clicks, pointer events, timeline cues).
+// Holds: CallbackList.
 #include <functional>
 #include <string>
 #include <vector>

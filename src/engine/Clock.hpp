@@ -1,5 +1,6 @@
 #pragma once
 // The device's local date and time.
+// Holds: LocalDateTime, LocalClock, SystemClock, FakeClock.
 namespace engine {
 
 struct LocalDateTime {

@@ -1,6 +1,7 @@
 #include "engine/DataReader.hpp"
 
 #include <cmath>
+#include <system_error>
 
 namespace engine {
 
@@ -120,6 +121,29 @@ bool isPlainAssetName(std::string_view name) noexcept {
   for (char c : name)
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
   return true;
+}
+
+int readCatalogue(World& world, const std::filesystem::path& file, const CatalogueShape& shape,
+                  const std::function<void(DataReader& reader, const Json& entry, const std::string& path)>& visit) {
+  std::error_code ec;
+  if (shape.optional && !std::filesystem::is_regular_file(file, ec)) return 0;
+  LoadContext ctx(world, file.string());
+  DataReader r(ctx);
+  Json doc;
+  if (!readJsonFile(file, doc, ctx)) return ctx.errorCount();
+  if (shape.ownsDocument) {
+    if (!r.expectObject(doc, "")) return ctx.errorCount();
+    r.checkKeys(doc, {shape.key}, "");
+  } else if (!doc.is_object() || !jsonFind(doc, shape.key)) {
+    return ctx.errorCount();
+  }
+  const Json* list = jsonFind(doc, shape.key);
+  if (!list || !list->is_array()) {
+    r.error(std::string(shape.key), std::string(shape.notAList));
+    return ctx.errorCount();
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) visit(r, (*list)[i], jsonPathJoin(shape.key, i));
+  return ctx.errorCount();
 }
 
 }  // namespace engine

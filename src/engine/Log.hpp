@@ -1,6 +1,7 @@
 #pragma once
 // Log sinks. Texts keep their colour mark-up ("<color=BLUE>...</color>", "<b>"); only the console
 // turns it into terminal colours.
+// Holds: Logger, Markup, LogCapture, ConsoleLog, FileLog, LogFanout, Log.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

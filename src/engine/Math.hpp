@@ -1,6 +1,7 @@
 #pragma once
 // Vector, rotation and colour math. Axes: y up, x right, z forward (left-handed).
 // Euler angles are degrees, applied roll (z), then pitch (x), then yaw (y).
+// Holds: Vec2, Vec3, Quat, Color, Ray.
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -125,14 +125,23 @@ void NavMeshBuilder::clear() noexcept {
   inputError_.clear();
 }
 
-NavBuildResult NavMeshBuilder::build(const NavBuildSettings& s) const {
-  if (!inputError_.empty()) return failure("navigation geometry: " + inputError_);
-  if (const std::string e = settingsError(s); !e.empty()) return failure("navigation settings: " + e);
-  if (areas_.empty()) return failure("navigation geometry: no triangles");
+namespace {
 
-  const int nverts = static_cast<int>(vertices_.size() / 3);
-  const int ntris = static_cast<int>(areas_.size());
+using CompactField = std::unique_ptr<rcCompactHeightfield, CompactDeleter>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, PolyMeshDeleter>;
+using DetailMesh = std::unique_ptr<rcPolyMeshDetail, DetailDeleter>;
 
+// The input triangles as Recast reads them; `walkable` is 0 for obstacle-only triangles.
+struct Geometry {
+  const float* vertices;
+  int vertexCount;
+  const int* indices;
+  int triangleCount;
+  const unsigned char* walkable;
+};
+
+// The settings in voxel units, and the bounds of the geometry.
+rcConfig makeConfig(const NavBuildSettings& s, const Geometry& g) {
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -147,90 +156,126 @@ NavBuildResult NavMeshBuilder::build(const NavBuildSettings& s) const {
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-  rcCalcBounds(vertices_.data(), nverts, cfg.bmin, cfg.bmax);
+  rcCalcBounds(g.vertices, g.vertexCount, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
-    return failure("navigation geometry: area of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                   " cells is too large for cellSize " + std::to_string(s.cellSize));
+  return cfg;
+}
 
-  BuildContext ctx;
+// Voxelises the triangles, keeps the spans an agent can stand in (away from walls by its radius)
+// and cuts them into regions. "" or what failed.
+std::string buildRegions(BuildContext& ctx, const rcConfig& cfg, const Geometry& g, CompactField& chf) {
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return failure("navigation build: out of memory for the height field", &ctx);
+    return "navigation build: out of memory for the height field";
 
-  std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices_.data(), nverts, indices_.data(), ntris,
+  std::vector<unsigned char> areas(static_cast<std::size_t>(g.triangleCount), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices, g.vertexCount, g.indices, g.triangleCount,
                           areas.data());
-  for (int i = 0; i < ntris; ++i)
-    if (!areas_[static_cast<std::size_t>(i)]) areas[static_cast<std::size_t>(i)] = RC_NULL_AREA;
-  if (!rcRasterizeTriangles(&ctx, vertices_.data(), nverts, indices_.data(), areas.data(), ntris, *solid,
+  for (int i = 0; i < g.triangleCount; ++i)
+    if (!g.walkable[i]) areas[static_cast<std::size_t>(i)] = RC_NULL_AREA;
+  if (!rcRasterizeTriangles(&ctx, g.vertices, g.vertexCount, g.indices, areas.data(), g.triangleCount, *solid,
                             cfg.walkableClimb))
-    return failure("navigation build: rasterising failed", &ctx);
+    return "navigation build: rasterising failed";
 
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+  chf.reset(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return failure("navigation build: compacting the height field failed", &ctx);
+    return "navigation build: compacting the height field failed";
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
-    return failure("navigation build: eroding by the agent radius failed", &ctx);
-  if (!rcBuildDistanceField(&ctx, *chf) ||
-      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return failure("navigation build: building regions failed", &ctx);
+    return "navigation build: eroding by the agent radius failed";
+  if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    return "navigation build: building regions failed";
+  return {};
+}
 
+// Region outlines into polygons, with the height detail paths are placed on. "" or what failed.
+std::string buildPolygons(BuildContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, PolyMesh& pmesh,
+                          DetailMesh& dmesh) {
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return failure("navigation build: tracing contours failed", &ctx);
-  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+  if (!cset || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return "navigation build: tracing contours failed";
+  pmesh.reset(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-    return failure("navigation build: building polygons failed", &ctx);
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return failure("navigation build: building surface detail failed", &ctx);
-  if (pmesh->npolys == 0) return failure("navigation geometry: no walkable surface wide enough for the agent");
-  if (pmesh->nverts >= 0xffff) return failure("navigation geometry: too many polygon vertices for one mesh");
+    return "navigation build: building polygons failed";
+  dmesh.reset(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return "navigation build: building surface detail failed";
+  return {};
+}
 
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+// Packs the polygons into a Detour mesh ready for queries. "" or what failed.
+std::string packMesh(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const rcConfig& cfg, const NavBuildSettings& s,
+                     dtNavMesh*& out) {
+  for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params;
   std::memset(&params, 0, sizeof(params));
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
+  params.verts = pmesh.verts;
+  params.vertCount = pmesh.nverts;
+  params.polys = pmesh.polys;
+  params.polyAreas = pmesh.areas;
+  params.polyFlags = pmesh.flags;
+  params.polyCount = pmesh.npolys;
+  params.nvp = pmesh.nvp;
+  params.detailMeshes = dmesh.meshes;
+  params.detailVerts = dmesh.verts;
+  params.detailVertsCount = dmesh.nverts;
+  params.detailTris = dmesh.tris;
+  params.detailTriCount = dmesh.ntris;
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
+  rcVcopy(params.bmin, pmesh.bmin);
+  rcVcopy(params.bmax, pmesh.bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
 
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return failure("navigation build: packing the mesh failed");
+  if (!dtCreateNavMeshData(&params, &data, &size)) return "navigation build: packing the mesh failed";
   dtNavMesh* nav = dtAllocNavMesh();
   if (!nav) {
     dtFree(data);
-    return failure("navigation build: out of memory");
+    return "navigation build: out of memory";
   }
   if (dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
     dtFreeNavMesh(nav);
-    return failure("navigation build: the mesh could not be loaded");
+    return "navigation build: the mesh could not be loaded";
   }
+  out = nav;
+  return {};
+}
+
+}  // namespace
+
+NavBuildResult NavMeshBuilder::build(const NavBuildSettings& s) const {
+  if (!inputError_.empty()) return failure("navigation geometry: " + inputError_);
+  if (const std::string e = settingsError(s); !e.empty()) return failure("navigation settings: " + e);
+  if (areas_.empty()) return failure("navigation geometry: no triangles");
+
+  const Geometry geometry{vertices_.data(), static_cast<int>(vertices_.size() / 3), indices_.data(),
+                          static_cast<int>(areas_.size()), areas_.data()};
+  const rcConfig cfg = makeConfig(s, geometry);
+  if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
+    return failure("navigation geometry: area of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                   " cells is too large for cellSize " + std::to_string(s.cellSize));
+
+  BuildContext ctx;
+  CompactField chf;
+  if (std::string e = buildRegions(ctx, cfg, geometry, chf); !e.empty()) return failure(std::move(e), &ctx);
+  PolyMesh pmesh;
+  DetailMesh dmesh;
+  if (std::string e = buildPolygons(ctx, cfg, *chf, pmesh, dmesh); !e.empty()) return failure(std::move(e), &ctx);
+  if (pmesh->npolys == 0) return failure("navigation geometry: no walkable surface wide enough for the agent");
+  if (pmesh->nverts >= 0xffff) return failure("navigation geometry: too many polygon vertices for one mesh");
+  dtNavMesh* nav = nullptr;
+  if (std::string e = packMesh(*pmesh, *dmesh, cfg, s, nav); !e.empty()) return failure(std::move(e));
 
   // On the mesh: within what the radius erodes along walls plus a voxel; within a step (plus
   // rounding) vertically.

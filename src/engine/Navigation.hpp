@@ -6,6 +6,7 @@
 // Scene settings: {"settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8,
 //                                              "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.15,
 //                                              "cellHeight": 0.1}}}
+// Holds: NavPath, NavigationWorld, NavAgent.
 #include <cstdint>
 #include <limits>
 #include <memory>

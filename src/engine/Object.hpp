@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their components.
+// Holds: Transform, PresentationRevision, Component, SceneObject, RefRemap.
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -1,6 +1,7 @@
 #pragma once
 // Particle effects as state: playing from play() until stop() or, unless looping, until their
 // duration of scaled time has passed. Plays are counted for tests.
+// Holds: ParticleEffect.
 #include <cstdint>
 
 #include "engine/Animation.hpp"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/CollisionWorld.hpp"
+#include "engine/DataReader.hpp"
 #include "engine/Dynamics.hpp"
 #include "engine/Json.hpp"
 #include "engine/Navigation.hpp"
@@ -198,39 +199,27 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::loadLayerCollisions() {
   const std::filesystem::path& root = world_.dataRoot();
   if (root.empty()) return;
-  const std::filesystem::path file = root / "project.json";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return;
-  LoadContext ctx(world_, file.string());
-  Json project;
-  if (!readJsonFile(file, project, ctx) || !project.is_object() || !project.contains("layerCollisions")) return;
-  const Json& list = project["layerCollisions"];
-  if (!list.is_array()) {
-    ctx.error("layerCollisions", "expected an array of [layer, layer, collide] entries");
-    return;
-  }
-  auto layerOf = [&](const Json& v, const std::string& path) -> int {
-    if (v.is_number_integer()) {
-      const long long n = v.get<long long>();
-      if (n >= 0 && n <= 31) return static_cast<int>(n);
-    } else if (v.is_string()) {
-      const int n = world_.nameToLayer(v.get<std::string>());
-      if (n >= 0) return n;
+  const CatalogueShape shape{"layerCollisions", "expected an array of [layer, layer, collide] entries", false};
+  readCatalogue(world_, root / "project.json", shape, [&](DataReader& r, const Json& entry, const std::string& path) {
+    auto layerOf = [&](const Json& v, const std::string& at) -> int {
+      if (v.is_number_integer()) {
+        const long long n = v.get<long long>();
+        if (n >= 0 && n <= 31) return static_cast<int>(n);
+      } else if (v.is_string()) {
+        const int n = world_.nameToLayer(v.get<std::string>());
+        if (n >= 0) return n;
+      }
+      r.error(at, "unknown layer " + v.dump());
+      return -1;
+    };
+    if (!entry.is_array() || entry.size() != 3 || !entry[2].is_boolean()) {
+      r.error(path, "expected [layer, layer, true|false]");
+      return;
     }
-    ctx.error(path, "unknown layer " + v.dump());
-    return -1;
-  };
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string path = jsonPathJoin("layerCollisions", i);
-    const Json& e = list[i];
-    if (!e.is_array() || e.size() != 3 || !e[2].is_boolean()) {
-      ctx.error(path, "expected [layer, layer, true|false]");
-      continue;
-    }
-    const int a = layerOf(e[0], jsonPathJoin(path, 0));
-    const int b = layerOf(e[1], jsonPathJoin(path, 1));
-    if (a >= 0 && b >= 0) collision_->setLayersCollide(a, b, e[2].get<bool>());
-  }
+    const int a = layerOf(entry[0], jsonPathJoin(path, 0));
+    const int b = layerOf(entry[1], jsonPathJoin(path, 1));
+    if (a >= 0 && b >= 0) collision_->setLayersCollide(a, b, entry[2].get<bool>());
+  });
 }
 
 void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {

@@ -4,6 +4,8 @@
 // are). Poses follow the transforms lazily: before every ray, character move and physics step,
 // only the colliders whose transform (or an ancestor's) or object layer changed since the last
 // sync are pushed. Simulated rigid bodies run in a separate dynamics world (Dynamics.hpp).
+// Holds: Collider, BoxCollider, SphereCollider, CapsuleCollider, RigidBody, CharacterController,
+// RaycastHit, PhysicsWorld.
 #include <array>
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,6 @@
 #pragma once
 // The platform service: who is logged in.
+// Holds: UserAnswer, Service, FakePlatform.
 #include <functional>
 #include <string>
 #include <vector>

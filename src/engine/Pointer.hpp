@@ -4,6 +4,7 @@
 // and reach) and the user-interface buttons that have a hit rectangle, hands the cursor the
 // nearest hit, and on a press of its click control clicks the button under the ray. The tracked
 // rig copies the headset's and the remotes' poses onto their anchor objects in the input phase.
+// Holds: CursorBase, PointerModule, TrackedRig, PointerSystem.
 #include <array>
 #include <string_view>
 #include <utility>

@@ -1,6 +1,7 @@
 #pragma once
 // Key-value preferences. A key holds one typed value; reading it as another type gives that
 // type's default. Every set is stored when it returns; there is no flush.
+// Holds: KeyValueStore, InMemoryKeyValueStore, SqliteKeyValueStore.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -1,6 +1,7 @@
 #pragma once
 // Random numbers. The mapping from raw generator output to ranges is our own, so a seed gives
 // the same sequence with every standard library.
+// Holds: Random, SeededRandom, ScriptedRandom.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

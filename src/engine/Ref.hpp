@@ -1,9 +1,12 @@
 #pragma once
 // Checked, non-owning handles. A Ref reads as none once its target has been destroyed,
 // so stored cross-object references can never dangle.
+// Holds: LifeToken, Trackable, Ref.
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+
+#include "engine/Assert.hpp"
 
 namespace engine {
 
@@ -86,8 +89,17 @@ public:
   }
 
   [[nodiscard]] T* get() const noexcept { return (token_ && token_->alive) ? ptr_ : nullptr; }
-  T* operator->() const noexcept { return get(); }
-  T& operator*() const noexcept { return *get(); }
+  // Reaching through a handle is a promise that its target lives: check first, or use get().
+  T* operator->() const noexcept {
+    T* target = get();
+    VELDRUN_ASSERT(target, "dereferencing a Ref whose target is destroyed or was never set");
+    return target;
+  }
+  T& operator*() const noexcept {
+    T* target = get();
+    VELDRUN_ASSERT(target, "dereferencing a Ref whose target is destroyed or was never set");
+    return *target;
+  }
   explicit operator bool() const noexcept { return get() != nullptr; }
   void reset() noexcept {
     if (token_) token_->release();

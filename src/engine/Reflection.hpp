@@ -1,6 +1,7 @@
 #pragma once
 // Runtime type registry: creation by full type name, is-a views, scene fields for data
 // loading, public methods callable with text arguments, and enumeration name tables.
+// Holds: Reflected, FieldInfo, MethodInfo, TypeInfo, TypeRegistry.
 #include <array>
 #include <functional>
 #include <map>

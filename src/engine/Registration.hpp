@@ -6,6 +6,7 @@
 //       .base<AbsEnvironmentInteractableObject>()
 //       .field("m_bIsLocked", &Door::m_bIsLocked)
 //       .method("OpenDoor", &Door::OpenDoor);
+// Holds: TypeBuilder (registerType, registerRecord) and the codecs it uses, FieldCodec and TextArg.
 #include <charconv>
 #include <cmath>
 #include <cstdint>

@@ -67,33 +67,20 @@ struct Catalogue {
 };
 
 void readMaterials(World& world, Catalogue<Material>& out) {
-  std::filesystem::path file = world.dataRoot() / "materials.json";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return;
-  LoadContext ctx(world, file.string());
-  DataReader r(ctx);
-  Json doc;
-  if (!readJsonFile(file, doc, ctx) || !r.expectObject(doc, "")) return;
-  r.checkKeys(doc, {"materials"}, "");
-  const Json* list = jsonFind(doc, "materials");
-  if (!list || !list->is_array()) {
-    r.error("materials", "expected an array of materials");
-    return;
-  }
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const Json& spec = (*list)[i];
-    std::string p = jsonPathJoin("materials", i);
-    if (!r.expectObject(spec, p)) continue;
-    r.checkKeys(spec, {"name", "shader", "colors"}, p);
+  const CatalogueShape shape{"materials", "expected an array of materials"};
+  readCatalogue(world, world.dataRoot() / "materials.json", shape, [&](DataReader& r, const Json& entry,
+                                                                      const std::string& p) {
+    if (!r.expectObject(entry, p)) return;
+    r.checkKeys(entry, {"name", "shader", "colors"}, p);
     std::string name, shader;
-    if (!r.reqName(spec, "name", name, p)) continue;
-    r.optString(spec, "shader", shader, p);
+    if (!r.reqName(entry, "name", name, p)) return;
+    r.optString(entry, "shader", shader, p);
     if (out.items.count(name)) {
       r.error(jsonPathJoin(p, "name"), "duplicate material \"" + name + "\"");
-      continue;
+      return;
     }
     auto material = std::make_shared<Material>(name, shader);
-    if (const Json* colors = jsonFind(spec, "colors")) {
+    if (const Json* colors = jsonFind(entry, "colors")) {
       std::string cp = jsonPathJoin(p, "colors");
       if (r.expectObject(*colors, cp)) {
         for (auto it = colors->begin(); it != colors->end(); ++it) {
@@ -103,37 +90,24 @@ void readMaterials(World& world, Catalogue<Material>& out) {
       }
     }
     out.items.emplace(std::move(name), std::move(material));
-  }
+  });
 }
 
 void readSprites(World& world, Catalogue<Sprite>& out) {
-  std::filesystem::path file = world.dataRoot() / "sprites.json";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return;
-  LoadContext ctx(world, file.string());
-  DataReader r(ctx);
-  Json doc;
-  if (!readJsonFile(file, doc, ctx) || !r.expectObject(doc, "")) return;
-  r.checkKeys(doc, {"sprites"}, "");
-  const Json* list = jsonFind(doc, "sprites");
-  if (!list || !list->is_array()) {
-    r.error("sprites", "expected an array of sprite names");
-    return;
-  }
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const Json& v = (*list)[i];
-    std::string p = jsonPathJoin("sprites", i);
-    if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
+  const CatalogueShape shape{"sprites", "expected an array of sprite names"};
+  readCatalogue(world, world.dataRoot() / "sprites.json", shape, [&](DataReader& r, const Json& entry,
+                                                                    const std::string& p) {
+    if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) {
       r.error(p, "expected a sprite name");
-      continue;
+      return;
     }
-    const std::string& name = v.get_ref<const std::string&>();
+    const std::string& name = entry.get_ref<const std::string&>();
     if (out.items.count(name)) {
       r.error(p, "duplicate sprite \"" + name + "\"");
-      continue;
+      return;
     }
     out.items.emplace(name, std::make_shared<Sprite>(Sprite{name}));
-  }
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //   {"materials": [{"name": "LampOff", "shader": "Standard", "colors": {"_Color": [r, g, b, a]}}]}
 //   {"sprites": ["VisorCracked", ...]}
 // Colours are [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB[AA]".
+// Holds: Sprite, Material, MeshRenderer, SpriteRenderer, LineRenderer.
 #include <memory>
 #include <optional>
 #include <span>

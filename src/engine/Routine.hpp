@@ -4,6 +4,7 @@
 //   world().routines().start(*this, fade());
 // The first segment runs inside start(); waits are in scaled game time; a routine stops
 // when its owner is destroyed or its owner's object becomes inactive.
+// Holds: WaitSeconds, NextFrame, WaitUntil, Routine, RoutineHandle, RoutineScheduler.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

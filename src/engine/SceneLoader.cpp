@@ -296,9 +296,9 @@ static bool readTransformPart(const Json& entry, const char* key, Vec3& out, Loa
   return FieldCodec<Vec3>::load(out, entry[key], ctx, path + "." + key);
 }
 
-SceneObject* SceneLoader::loadObject(const DataValue& entryValue, LoadContext& ctx, const std::string& path, SceneObject* parent,
-                                     bool templ) {
-  const Json& entry = jsonOf(entryValue);
+SceneObject* SceneLoader::loadObject(const DataValue& node, LoadContext& ctx, const std::string& path,
+                                     SceneObject* parent, bool templ) {
+  const Json& entry = jsonOf(node);
   if (!entry.is_object()) {
     ctx.error(path, "expected an object, found " + jsonTypeName(entry));
     return nullptr;
@@ -310,6 +310,19 @@ SceneObject* SceneLoader::loadObject(const DataValue& entryValue, LoadContext& c
     for (auto k : kKnown) known = known || it.key() == k;
     if (!known) ctx.error(path + "." + it.key(), "unknown key of a scene object");
   }
+  SceneObject* o = loadInstance(node, ctx, path, parent, templ);
+  if (!o) return nullptr;
+  loadTransform(node, *o, ctx, path);
+  loadComponents(node, *o, ctx, path);
+  loadChildren(node, *o, ctx, path, templ);
+  return o;
+}
+
+// The object itself: a clone of a template ("instance") or a new object, with its name, id,
+// activity and layer.
+SceneObject* SceneLoader::loadInstance(const DataValue& node, LoadContext& ctx, const std::string& path,
+                                       SceneObject* parent, bool templ) {
+  const Json& entry = jsonOf(node);
   SceneObject* o = nullptr;
   if (entry.contains("instance")) {
     if (!entry["instance"].is_string()) {
@@ -378,65 +391,83 @@ SceneObject* SceneLoader::loadObject(const DataValue& entryValue, LoadContext& c
     else
       o->setLayer(layer);
   }
-  Vec3 pos = o->transform().localPosition(), euler = o->transform().localEulerAngles(),
-       scl = o->transform().localScale();
-  bool hasRot = entry.contains("rotation");
-  if (readTransformPart(entry, "position", pos, ctx, path)) o->transform().setLocalPosition(pos);
-  if (hasRot && readTransformPart(entry, "rotation", euler, ctx, path))
-    o->transform().setLocalRotation(fromEulerDegrees(euler));
-  if (readTransformPart(entry, "scale", scl, ctx, path)) o->transform().setLocalScale(scl);
-
-  if (entry.contains("components")) {
-    const Json& comps = entry["components"];
-    if (!comps.is_array()) {
-      ctx.error(path + ".components", "expected an array");
-    } else {
-      for (std::size_t i = 0; i < comps.size(); ++i) {
-        const Json& c = comps[i];
-        std::string p = path + ".components[" + std::to_string(i) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          ctx.error(p, "expected an object with a \"type\"");
-          continue;
-        }
-        std::string typeName = c["type"].get<std::string>();
-        const TypeInfo* type = world_.types().findByName(typeName);
-        if (!type) {
-          ctx.error(p + ".type", "unknown type \"" + typeName + "\"");
-          continue;
-        }
-        Component* target = nullptr;
-        if (entry.contains("instance")) target = o->getComponent(*type);  // override the instance's component
-        if (!target) {
-          if (type->isAbstract() || !type->canCreate()) {
-            ctx.error(p + ".type", "type \"" + typeName + "\" cannot be created");
-            continue;
-          }
-          std::unique_ptr<Reflected> made = type->create();
-          auto* comp = dynamic_cast<Component*>(made.get());
-          if (!comp) {
-            ctx.error(p + ".type", "type \"" + typeName + "\" is not a component");
-            continue;
-          }
-          made.release();
-          std::unique_ptr<Component> owned(comp);
-          if (c.contains("enabled") && c["enabled"].is_boolean()) owned->enabled_ = c["enabled"].get<bool>();
-          target = &o->addComponent(std::move(owned), type);
-        } else if (c.contains("enabled") && c["enabled"].is_boolean()) {
-          target->enabled_ = c["enabled"].get<bool>();
-        }
-        loadFields(*type, type->cast(*target), c, ctx, p, {"type", "enabled"});
-      }
-    }
-  }
-  if (entry.contains("children")) {
-    const Json& kids = entry["children"];
-    if (!kids.is_array())
-      ctx.error(path + ".children", "expected an array");
-    else
-      for (std::size_t i = 0; i < kids.size(); ++i)
-        loadObject(kids[i], ctx, path + ".children[" + std::to_string(i) + "]", o, templ);
-  }
   return o;
+}
+
+// Local position, rotation (Euler degrees) and scale; what is absent keeps the instance's value.
+void SceneLoader::loadTransform(const DataValue& node, SceneObject& o, LoadContext& ctx, const std::string& path) {
+  const Json& entry = jsonOf(node);
+  Vec3 pos = o.transform().localPosition(), euler = o.transform().localEulerAngles(),
+       scl = o.transform().localScale();
+  bool hasRot = entry.contains("rotation");
+  if (readTransformPart(entry, "position", pos, ctx, path)) o.transform().setLocalPosition(pos);
+  if (hasRot && readTransformPart(entry, "rotation", euler, ctx, path))
+    o.transform().setLocalRotation(fromEulerDegrees(euler));
+  if (readTransformPart(entry, "scale", scl, ctx, path)) o.transform().setLocalScale(scl);
+}
+
+void SceneLoader::loadComponents(const DataValue& node, SceneObject& o, LoadContext& ctx, const std::string& path) {
+  const Json& entry = jsonOf(node);
+  if (!entry.contains("components")) return;
+  const Json& comps = entry["components"];
+  if (!comps.is_array()) {
+    ctx.error(path + ".components", "expected an array");
+    return;
+  }
+  const bool isInstance = entry.contains("instance");
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    loadComponent(comps[i], o, isInstance, ctx, path + ".components[" + std::to_string(i) + "]");
+}
+
+// One component entry: a new component, or on an instance an override of the clone's component
+// of that type.
+void SceneLoader::loadComponent(const DataValue& node, SceneObject& o, bool isInstance, LoadContext& ctx,
+                                const std::string& p) {
+  const Json& c = jsonOf(node);
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    ctx.error(p, "expected an object with a \"type\"");
+    return;
+  }
+  std::string typeName = c["type"].get<std::string>();
+  const TypeInfo* type = world_.types().findByName(typeName);
+  if (!type) {
+    ctx.error(p + ".type", "unknown type \"" + typeName + "\"");
+    return;
+  }
+  Component* target = nullptr;
+  if (isInstance) target = o.getComponent(*type);  // override the instance's component
+  if (!target) {
+    if (type->isAbstract() || !type->canCreate()) {
+      ctx.error(p + ".type", "type \"" + typeName + "\" cannot be created");
+      return;
+    }
+    std::unique_ptr<Reflected> made = type->create();
+    auto* comp = dynamic_cast<Component*>(made.get());
+    if (!comp) {
+      ctx.error(p + ".type", "type \"" + typeName + "\" is not a component");
+      return;
+    }
+    made.release();
+    std::unique_ptr<Component> owned(comp);
+    if (c.contains("enabled") && c["enabled"].is_boolean()) owned->enabled_ = c["enabled"].get<bool>();
+    target = &o.addComponent(std::move(owned), type);
+  } else if (c.contains("enabled") && c["enabled"].is_boolean()) {
+    target->enabled_ = c["enabled"].get<bool>();
+  }
+  loadFields(*type, type->cast(*target), c, ctx, p, {"type", "enabled"});
+}
+
+void SceneLoader::loadChildren(const DataValue& node, SceneObject& o, LoadContext& ctx, const std::string& path,
+                               bool templ) {
+  const Json& entry = jsonOf(node);
+  if (!entry.contains("children")) return;
+  const Json& kids = entry["children"];
+  if (!kids.is_array()) {
+    ctx.error(path + ".children", "expected an array");
+    return;
+  }
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    loadObject(kids[i], ctx, path + ".children[" + std::to_string(i) + "]", &o, templ);
 }
 
 int SceneLoader::loadObjectsJson(const DataValue& objectsValue, LoadContext& context, const std::string& path,

@@ -63,8 +63,18 @@ public:
                          const std::string& path, std::initializer_list<std::string_view> skipKeys = {});
 
 private:
-  SceneObject* loadObject(const DataValue& spec, LoadContext& context, const std::string& path, SceneObject* parent,
+  // One scene object entry, in four parts: the object (instance), its transform, its components
+  // and its children.
+  SceneObject* loadObject(const DataValue& node, LoadContext& context, const std::string& path, SceneObject* parent,
                           bool templ);
+  SceneObject* loadInstance(const DataValue& node, LoadContext& context, const std::string& path, SceneObject* parent,
+                            bool templ);
+  void loadTransform(const DataValue& node, SceneObject& object, LoadContext& context, const std::string& path);
+  void loadComponents(const DataValue& node, SceneObject& object, LoadContext& context, const std::string& path);
+  void loadComponent(const DataValue& node, SceneObject& object, bool isInstance, LoadContext& context,
+                     const std::string& path);
+  void loadChildren(const DataValue& node, SceneObject& object, LoadContext& context, const std::string& path,
+                    bool templ);
   World& world_;
   bool checkOnly_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // User-interface elements as state: texts, images, sliders, scroll bars, toggles and buttons.
 // Buttons may have a rectangle in their object's plane so a pointer ray can hit and click them.
+// Holds: Canvas, UIText, UIImage, UISlider, UIScrollbar, UIToggle, UIToggleGroup, UIButton, UISystem.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #pragma once
 // The VR input package: remotes, the headset touchpad and the headset itself.
+// Holds: Input, FakeVrInput.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Assert.hpp"
 #include "engine/Clock.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
@@ -559,6 +560,13 @@ void World::updatePass(bool late) {
 
 void World::step(float unscaledDelta) {
   if (shutDown_) return;
+  VELDRUN_ASSERT(!stepping_, "World::step called from inside its own step");
+  if (stepping_) return;  // a release build logs it and lets the running frame finish alone
+  struct Stepping {
+    bool& flag;
+    explicit Stepping(bool& f) : flag(f) { flag = true; }
+    ~Stepping() { flag = false; }
+  } stepping{stepping_};
   World* prev = g_current;
   g_current = this;
   phase_ = Phase::Clocks;

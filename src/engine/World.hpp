@@ -1,5 +1,7 @@
 #pragma once
-// The world: every scene object, every service, the scenes and the frame loop.
+// World (every scene object, every service, the scenes and the frame loop) and WorldConfig (what
+// a world is built with). Also the umbrella of the world's parts: Time, WorldService,
+// AsyncOperation, AssetStore, SceneBuilder.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,9 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/AssetStore.hpp"
+#include "engine/AsyncOperation.hpp"
 #include "engine/DataValue.hpp"
 #include "engine/Object.hpp"
 #include "engine/Routine.hpp"
+#include "engine/SceneBuilder.hpp"
+#include "engine/Time.hpp"
+#include "engine/WorldService.hpp"
 
 namespace engine {
 
@@ -28,120 +35,6 @@ class Input;
 namespace platform {
 class Service;
 }
-
-// Frame phases, in order.
-enum class Phase : int {
-  Clocks,
-  Input,
-  Scenes,
-  Audio,
-  Physics,  // skipped at time scale 0
-  Update,
-  Routines,
-  Navigation,
-  Animation,
-  Pointer,
-  LateUpdate,
-  EndOfFrame,
-};
-
-class Time {
-public:
-  float deltaTime() const noexcept { return delta_; }  // scaled; 0 while paused
-  float unscaledDeltaTime() const noexcept { return unscaledDelta_; }
-  float timeScale() const noexcept { return scale_; }
-  // Applies from the next frame.
-  void setTimeScale(float scale) noexcept { pendingScale_ = scale < 0 ? 0 : scale; }
-  double time() const noexcept { return time_; }
-  double unscaledTime() const noexcept { return unscaledTime_; }
-  std::uint64_t frameCount() const noexcept { return frame_; }
-
-private:
-  friend class World;
-  void advance(float unscaled) noexcept {
-    ++frame_;
-    scale_ = pendingScale_;
-    unscaledDelta_ = unscaled;
-    delta_ = unscaled * scale_;
-    unscaledTime_ += unscaled;
-    time_ += delta_;
-  }
-  float delta_ = 0, unscaledDelta_ = 0, scale_ = 1, pendingScale_ = 1;
-  double time_ = 0, unscaledTime_ = 0;
-  std::uint64_t frame_ = 0;
-};
-
-// A world service steps in one or more frame phases (physics, navigation, animation, ...).
-class WorldService {
-public:
-  virtual ~WorldService() = default;
-  virtual void step(Phase phase) = 0;
-};
-
-class AsyncOperation {
-public:
-  bool isDone() const noexcept { return done_; }
-  // Unknown scene: never done, failed() true, an error line is written.
-  bool failed() const noexcept { return failed_; }
-  float progress() const noexcept { return done_ ? 1.0f : 0.0f; }
-
-private:
-  friend class World;
-  bool done_ = false;
-  bool failed_ = false;
-};
-
-class SceneBuilder;
-using SceneDefinition = std::function<void(SceneBuilder&)>;
-
-// Named assets (clips, sprites, materials, animator controllers) referenced by data.
-class AssetStore {
-public:
-  template <class T>
-  void add(std::string name, std::shared_ptr<T> asset) {
-    items_[std::type_index(typeid(T))][std::move(name)] =
-        std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(std::move(asset)));
-  }
-  // A loader makes assets of one kind on first use (for example from a data folder).
-  template <class T>
-  void setLoader(std::function<std::shared_ptr<T>(std::string_view name)> loader) {
-    loaders_[std::type_index(typeid(T))] = [loader = std::move(loader)](std::string_view n) {
-      return std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(loader(n)));
-    };
-  }
-  template <class T>
-  std::shared_ptr<T> find(std::string_view name) {
-    auto key = std::type_index(typeid(T));
-    auto kind = items_.find(key);
-    if (kind != items_.end()) {
-      auto it = kind->second.find(name);
-      if (it != kind->second.end()) return std::static_pointer_cast<T>(it->second);
-    }
-    auto loader = loaders_.find(key);
-    if (loader == loaders_.end()) return nullptr;
-    auto made = loader->second(name);
-    if (!made) return nullptr;
-    items_[key][std::string(name)] = made;
-    return std::static_pointer_cast<T>(made);
-  }
-  template <class T>
-  bool contains(std::string_view name) const {
-    auto kind = items_.find(std::type_index(typeid(T)));
-    return kind != items_.end() && kind->second.find(name) != kind->second.end();
-  }
-  template <class T>
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    auto kind = items_.find(std::type_index(typeid(T)));
-    if (kind != items_.end())
-      for (const auto& [n, _] : kind->second) out.push_back(n);
-    return out;
-  }
-
-private:
-  std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<void>, std::less<>>> items_;
-  std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(std::string_view)>> loaders_;
-};
 
 struct WorldConfig {
   std::uint64_t randomSeed = 1;
@@ -367,18 +260,7 @@ private:
   bool shutDown_ = false;
   bool hasDead_ = false;
   Phase phase_ = Phase::EndOfFrame;
-};
-
-// Builds objects whose callbacks run after the definition returns.
-class SceneBuilder {
-public:
-  explicit SceneBuilder(World& world) : world_(world) {}
-  World& world() noexcept { return world_; }
-  SceneObject& object(std::string name, SceneObject* parent = nullptr, bool active = true);
-  SceneObject& instantiate(const SceneObject& templ, SceneObject* parent = nullptr);
-
-private:
-  World& world_;
+  bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/World.hpp"
 #include "inventory/HelmetDrop.hpp"
 #include "inventory/InventoryDrop.hpp"
@@ -20,9 +21,7 @@ namespace ns_Brindle {
 namespace {
 
 InventoryManager* instanceFor(std::string_view a_strOperation) {
-  InventoryManager* im = InventoryManager::s_Instance.get();
-  if (!im) logError("InventoryManager::" + std::string(a_strOperation) + ":: no InventoryManager is registered");
-  return im;
+  return ns_Brindle::instanceFor<InventoryManager>("InventoryManager", a_strOperation);
 }
 
 InventoryItem* itemOf(const InventoryManager& a_Manager, INVENTORY_ITEM_ID a_InventoryID) {
@@ -33,8 +32,7 @@ InventoryItem* itemOf(const InventoryManager& a_Manager, INVENTORY_ITEM_ID a_Inv
 }  // namespace
 
 void InventoryManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   m_dictInventory.clear();
   for (std::size_t i = 0; i < m_lstPreDefinedInventoryItems.size(); ++i) {
     InventoryItem* item = m_lstPreDefinedInventoryItems[i].get();
@@ -55,10 +53,10 @@ void InventoryManager::initialize() {
 }
 
 void InventoryManager::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   for (auto& item : m_lstPreDefinedInventoryItems)
     if (InventoryItem* i = item.get()) i->destroy();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 InventoryItem* InventoryManager::GetInventoryItem(INVENTORY_ITEM_ID a_InventoryID) {

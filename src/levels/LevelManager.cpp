@@ -8,6 +8,7 @@
 #include "core/GameLog.hpp"
 #include "core/GameManager.hpp"
 #include "core/GameStateMachine.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
 #include "inventory/InventoryManager.hpp"
@@ -22,9 +23,7 @@ namespace {
 const std::string kEmpty;
 
 LevelManager* instanceFor(std::string_view a_strOperation) {
-  LevelManager* lm = LevelManager::s_Instance.get();
-  if (!lm) logError("LevelManager::" + std::string(a_strOperation) + ":: no LevelManager is registered");
-  return lm;
+  return ns_Brindle::instanceFor<LevelManager>("LevelManager", a_strOperation);
 }
 
 // "<level>_<sub-level>": split at every underscore, the first two parts name the level and the
@@ -43,14 +42,10 @@ bool splitStateName(std::string_view a_strName, std::string_view& a_strLevel, st
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void LevelManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_OBJECTIVE_GROUP_COMPLETED,
-                            EventCallback::Make<&LevelManager::onObjectiveGroupCompleted>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                            EventCallback::Make<&LevelManager::onGameStateStarted>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
-                            EventCallback::Make<&LevelManager::onGameStateEnded>(this));
+  if (!claimInstance(s_Instance, this)) return;
+  m_Subscriptions.subscribe<&LevelManager::onObjectiveGroupCompleted>(GAME_EVENT_TYPE::ON_OBJECTIVE_GROUP_COMPLETED, this);
+  m_Subscriptions.subscribe<&LevelManager::onGameStateStarted>(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED, this);
+  m_Subscriptions.subscribe<&LevelManager::onGameStateEnded>(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED, this);
 
   for (std::size_t i = 0; i < m_lstLevelData.size(); ++i) {
     LevelData& level = m_lstLevelData[i];
@@ -71,14 +66,8 @@ void LevelManager::initialize() {
 }
 
 void LevelManager::destroy() {
-  if (s_Instance.get() != this) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_OBJECTIVE_GROUP_COMPLETED,
-                                EventCallback::Make<&LevelManager::onObjectiveGroupCompleted>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                                EventCallback::Make<&LevelManager::onGameStateStarted>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
-                                EventCallback::Make<&LevelManager::onGameStateEnded>(this));
-  s_Instance.reset();
+  if (!releaseInstance(s_Instance, this)) return;
+  m_Subscriptions.unsubscribeAll();
 }
 
 // ---- static operations ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/AbsComponentHandler.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Ref.hpp"
 #include "levels/LevelData.hpp"
 
@@ -52,6 +53,7 @@ public:
   void saveToPlayerPrefs(const SubLevelData& a_SubLevel);
 
 private:
+  EventSubscriptions m_Subscriptions;
   bool lookUp(std::string_view a_strName, LevelData*& a_LevelData, SubLevelData*& a_SubLevelData, bool a_bLog);
   void applySavedData(const SubLevelSavedData& a_SavedData);
   void fillSavedDataFromGame(SubLevelSavedData& a_SavedData);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
@@ -43,13 +44,12 @@ void logGetFailure(PLAYER_KEYS a_Key) {
 // ---- lifecycle ------------------------------------------------------------------------
 
 void PlayerDataManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
 }
 
 void PlayerDataManager::destroy() {
-  if (s_Instance.get() != this) return;
-  s_Instance.reset();
+  if (!holdsInstance(s_Instance, this)) return;
+  releaseInstance(s_Instance, this);
 }
 
 PlayerDataManager* PlayerDataManager::instanceFor(std::string_view a_strOperation) {

@@ -13,12 +13,8 @@ class EventHash;
 // One condition of an objective group. Built incomplete; completing runs its sequence.
 class ObjectiveBase : public engine::Reflected, public IObjective {
 public:
-  static constexpr std::string_view KEY_TASK_TYPE = "Type";
-  static constexpr std::string_view KEY_TASK_ID = "ID";
-  static constexpr std::string_view KEY_SEQUENCE_ON_COMPLETE_ID = "SequenceOnComplete";
-  static constexpr std::string_view KEY_OBJECTIVE_DESCRIPTION_ID = "ObjDesc";
-  static constexpr std::string_view KEY_OBJECTIVE_IS_COMPULSORY_ID = "IsCompulsory";
-  static constexpr std::string_view KEY_OBJECTIVE_IS_INCLUDED_IN_LISTING = "IsIncludedInListing";
+  // The common keys are the authored record's (ScriptableObjective::KEY_...).
+  static constexpr std::string_view ATTRIBUTE_SUB_OBJECTIVE_COUNT = "SubObjectiveCount";
 
   ObjectiveBase() = default;
   ~ObjectiveBase() override = default;
@@ -52,6 +48,14 @@ public:
   bool m_bIsCompulsory = true;
   bool m_bIsIncludedInListing = true;
   const AttributeTable* m_hashAttributes = nullptr;
+
+protected:
+  // For objectives met after a number of triggers of one id: "SubObjectiveCount" (0 or absent
+  // counts as 1), and counting a trigger whose "ID_OBJECTIVE_TRIGGER_ID" equals `a_strTriggerID`
+  // (ignoring case) until `a_iNeeded` completes the objective. A met objective counts no more.
+  int subObjectiveCount() const;
+  void countMatchingTrigger(const EventHash& a_Args, std::string_view a_strTriggerID, int& a_iCompleted,
+                            int a_iNeeded);
 };
 
 }  // namespace ns_Brindle

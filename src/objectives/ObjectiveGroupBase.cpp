@@ -4,13 +4,6 @@
 
 namespace ns_Brindle {
 
-namespace {
-std::uint64_t nextBuildSerial() noexcept {
-  static std::uint64_t serial = 0;
-  return ++serial;
-}
-}  // namespace
-
 ObjectiveGroupBase::ObjectiveGroupBase() { m_lstObjectives.reserve(5); }
 
 void ObjectiveGroupBase::addObjective(ObjectiveBase* a_Objective) {
@@ -24,7 +17,6 @@ void ObjectiveGroupBase::onInitialize(std::string_view a_strGroupID, std::string
   m_strObjGroupType.assign(a_strGroupType);
   m_bIsComplete = false;
   m_iTotalObjectiveCount = static_cast<int>(m_lstObjectives.size());
-  m_uBuildSerial = nextBuildSerial();
 }
 
 void ObjectiveGroupBase::onComplete() { m_bIsComplete = true; }
@@ -35,13 +27,13 @@ bool ObjectiveGroupBase::isObjectiveGroupComplete() const {
   return true;
 }
 
-ObjectiveGroupBase::BuildMark ObjectiveGroupBase::mark() const {
-  return {m_uBuildSerial, ObjectiveManager::CurrentObjectiveGroup() == this};
-}
+ObjectiveGroupWatch::ObjectiveGroupWatch(ObjectiveGroupBase& a_Group)
+    : m_Group(&a_Group), m_bWasCurrent(ObjectiveManager::CurrentObjectiveGroup() == &a_Group) {}
 
-bool ObjectiveGroupBase::isStillValid(const BuildMark& a_Mark) const {
-  if (m_uBuildSerial != a_Mark.serial) return false;
-  return !a_Mark.wasCurrent || ObjectiveManager::CurrentObjectiveGroup() == this;
+bool ObjectiveGroupWatch::holds() const {
+  const ObjectiveGroupBase* group = m_Group.get();
+  if (!group) return false;
+  return !m_bWasCurrent || ObjectiveManager::CurrentObjectiveGroup() == group;
 }
 
 }  // namespace ns_Brindle

@@ -1,10 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/IReusable.hpp"
+#include "core/PoolHandle.hpp"
 #include "engine/Reflection.hpp"
 #include "objectives/IObjectiveGroup.hpp"
 #include "objectives/ObjectiveBase.hpp"
@@ -13,8 +13,8 @@ namespace ns_Brindle {
 
 class EventHash;
 
-// The objectives of one sub-level. Each build gets a new serial number, so code that called
-// into an objective can tell whether its group was released (and maybe rebuilt) meanwhile.
+// The objectives of one sub-level, pooled: code that called into an objective tells through an
+// ObjectiveGroupWatch whether its group was released (and maybe rebuilt) meanwhile.
 class ObjectiveGroupBase : public engine::Reflected, public IObjectiveGroup, public IReusable {
 public:
   ObjectiveGroupBase();
@@ -33,26 +33,24 @@ public:
   bool IsComplete() const noexcept { return m_bIsComplete; }
   // Every objective complete or optional (an empty list counts as complete).
   bool isObjectiveGroupComplete() const;
-  std::uint64_t buildSerial() const noexcept { return m_uBuildSerial; }
 
   std::string m_strID;
   std::string m_strObjGroupType;
   bool m_bIsComplete = false;
   std::vector<ObjectiveBase*> m_lstObjectives;
   int m_iTotalObjectiveCount = 0;
+};
 
-protected:
-  // Taken before calling into an objective; `isStillValid` is false once this build has been
-  // released (or released and rebuilt) by a nested trigger.
-  struct BuildMark {
-    std::uint64_t serial;
-    bool wasCurrent;
-  };
-  BuildMark mark() const;
-  bool isStillValid(const BuildMark& a_Mark) const;
+// Taken before calling into an objective: `holds` is false once that build of the group went
+// back to its pool (and maybe was rebuilt) or, when it was the current group, stopped being it.
+class ObjectiveGroupWatch {
+public:
+  explicit ObjectiveGroupWatch(ObjectiveGroupBase& a_Group);
+  bool holds() const;
 
 private:
-  std::uint64_t m_uBuildSerial = 0;
+  PoolHandle<ObjectiveGroupBase> m_Group;
+  bool m_bWasCurrent;
 };
 
 }  // namespace ns_Brindle

@@ -1,25 +1,15 @@
 #include "objectives/ObjectiveKillEnemy.hpp"
 
-#include "core/EventHash.hpp"
-#include "core/GameEventTypeConst.hpp"
-#include "engine/Text.hpp"
-
 namespace ns_Brindle {
 
 void ObjectiveKillEnemy::onInitialize(const AttributeTable& a_hashAttributes) {
   ObjectiveBase::onInitialize(a_hashAttributes);
-  m_iSubObjectiveCount = getInt(ATTRIBUTE_SUB_OBJECTIVE_COUNT);
-  if (m_iSubObjectiveCount == 0) m_iSubObjectiveCount = 1;
+  m_iSubObjectiveCount = subObjectiveCount();
   m_iCurrentSubObjectiveCompleted = 0;
 }
 
 void ObjectiveKillEnemy::checkObjectiveCompletion(const EventHash& a_Args) {
-  if (m_bIsComplete) return;
-  // A table without a trigger id matches no objective.
-  if (!a_Args.ContainsKey(GameEventTypeConst::ID_OBJECTIVE_TRIGGER_ID)) return;
-  if (!engine::equalsIgnoreCase(a_Args.GetText(GameEventTypeConst::ID_OBJECTIVE_TRIGGER_ID), ENEMY_OBJECTIVE_ID)) return;
-  ++m_iCurrentSubObjectiveCompleted;
-  if (m_iCurrentSubObjectiveCompleted >= m_iSubObjectiveCount) onComplete();
+  countMatchingTrigger(a_Args, ENEMY_OBJECTIVE_ID, m_iCurrentSubObjectiveCompleted, m_iSubObjectiveCount);
 }
 
 }  // namespace ns_Brindle

@@ -8,7 +8,6 @@ namespace ns_Brindle {
 // Completes after "SubObjectiveCount" enemy kills (the trigger sent for every kill).
 class ObjectiveKillEnemy : public ObjectiveBase {
 public:
-  static constexpr std::string_view ATTRIBUTE_SUB_OBJECTIVE_COUNT = "SubObjectiveCount";
   // The trigger id every enemy kill sends.
   static constexpr std::string_view ENEMY_OBJECTIVE_ID = "ENEMY_OBJECTIVE_ID";
 

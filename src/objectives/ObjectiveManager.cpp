@@ -3,6 +3,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/World.hpp"
 
 namespace ns_Brindle {
@@ -12,18 +13,13 @@ ObjectiveManager::ObjectiveManager(const ObjectiveManager& other) : AbsComponent
 ObjectiveManager::~ObjectiveManager() = default;
 
 void ObjectiveManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_LEVEL_CHANGED,
-                            EventCallback::Make<&ObjectiveManager::onLevelChanged>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
-                            EventCallback::Make<&ObjectiveManager::onStateExited>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                            EventCallback::Make<&ObjectiveManager::onStateEntered>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_LEVEL_OBJECTIVE_TRIGGERED,
-                            EventCallback::Make<&ObjectiveManager::onLevelObjectiveTriggered>(this));
+  if (!claimInstance(s_Instance, this)) return;
+  m_Subscriptions.subscribe<&ObjectiveManager::onLevelChanged>(GAME_EVENT_TYPE::ON_LEVEL_CHANGED, this);
+  m_Subscriptions.subscribe<&ObjectiveManager::onStateExited>(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED, this);
+  m_Subscriptions.subscribe<&ObjectiveManager::onStateEntered>(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED, this);
+  m_Subscriptions.subscribe<&ObjectiveManager::onLevelObjectiveTriggered>(GAME_EVENT_TYPE::ON_LEVEL_OBJECTIVE_TRIGGERED, this);
   m_ObjectivePoolManager = std::make_unique<ObjectivePoolManager>();
-  m_CurrentObjectiveGroup = nullptr;
+  m_CurrentObjectiveGroup.reset();
   m_CurrentObjectiveList = nullptr;
   m_lstObjectiveLists = ObjectiveList::LoadAll(world());
   for (ObjectiveList& list : m_lstObjectiveLists) list.initialize();
@@ -39,16 +35,8 @@ void ObjectiveManager::initialize() {
 }
 
 void ObjectiveManager::destroy() {
-  if (s_Instance.get() != this) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_LEVEL_CHANGED,
-                                EventCallback::Make<&ObjectiveManager::onLevelChanged>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
-                                EventCallback::Make<&ObjectiveManager::onStateExited>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                                EventCallback::Make<&ObjectiveManager::onStateEntered>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_LEVEL_OBJECTIVE_TRIGGERED,
-                                EventCallback::Make<&ObjectiveManager::onLevelObjectiveTriggered>(this));
-  s_Instance.reset();
+  if (!releaseInstance(s_Instance, this)) return;
+  m_Subscriptions.unsubscribeAll();
 }
 
 // ---- static operations -------------------------------------------------------
@@ -70,7 +58,7 @@ void ObjectiveManager::SetObjectiveList(std::string_view a_strLevelName) {
 
 ObjectiveGroupBase* ObjectiveManager::CurrentObjectiveGroup() {
   ObjectiveManager* manager = s_Instance.get();
-  return manager ? manager->m_CurrentObjectiveGroup : nullptr;
+  return manager ? manager->m_CurrentObjectiveGroup.get() : nullptr;
 }
 
 // ---- instance ------------------------------------------------------------------
@@ -106,19 +94,19 @@ void ObjectiveManager::setCurrentObjectiveGroup(std::string_view a_strGroupID) {
 }
 
 void ObjectiveManager::makeCurrent(ObjectiveGroupBase* a_Group) {
-  ObjectiveGroupBase* previous = m_CurrentObjectiveGroup;
+  // A group that went back to its pool some other way reads none and is not returned twice.
+  ObjectiveGroupBase* previous = m_CurrentObjectiveGroup.get();
   m_CurrentObjectiveGroup = a_Group;
   if (previous && previous != a_Group && m_ObjectivePoolManager)
     m_ObjectivePoolManager->returnObjectiveGroupToPool(previous);
 }
 
 void ObjectiveManager::manageObjectiveCompletion(const EventHash& a_Args) {
-  ObjectiveGroupBase* group = m_CurrentObjectiveGroup;
+  const PoolHandle<ObjectiveGroupBase> group = m_CurrentObjectiveGroup;
   if (!group || group->m_lstObjectives.empty()) return;
-  const std::uint64_t serial = group->buildSerial();
   group->checkForObjectiveCompletion(a_Args);
   // A nested trigger may have completed, released or rebuilt the group meanwhile.
-  if (m_CurrentObjectiveGroup != group || group->buildSerial() != serial || !group->IsComplete()) return;
+  if (!group || !(m_CurrentObjectiveGroup == group) || !group->IsComplete()) return;
   std::string groupID = group->getObjGroupID();
   makeCurrent(nullptr);
   EventHash& args = EventManager::GetEventHashtable();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AbsComponentHandler.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Ref.hpp"
 #include "objectives/ObjectiveGroupBase.hpp"
 #include "objectives/ObjectiveList.hpp"
@@ -48,9 +49,10 @@ public:
   const ObjectiveList* m_CurrentObjectiveList = nullptr;
   std::unordered_map<std::string, const ObjectiveList*, TextHash, std::equal_to<>> m_dictLevelObjectiveList;
   std::unique_ptr<ObjectivePoolManager> m_ObjectivePoolManager;
-  ObjectiveGroupBase* m_CurrentObjectiveGroup = nullptr;
+  PoolHandle<ObjectiveGroupBase> m_CurrentObjectiveGroup;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void onLevelChanged(const EventHash& a_Args);
   void onStateEntered(const EventHash& a_Args);
   void onStateExited(const EventHash& a_Args);

@@ -10,7 +10,6 @@ namespace ns_Brindle {
 class ObjectiveTrigger : public ObjectiveBase {
 public:
   static constexpr std::string_view ATTRIBUTE_TRIGGER_ID = "TriggerID";
-  static constexpr std::string_view ATTRIBUTE_SUB_OBJECTIVE_COUNT = "SubObjectiveCount";
 
   void onInitialize(const AttributeTable& a_hashAttributes) override;
   void checkObjectiveCompletion(const EventHash& a_Args) override;

@@ -16,10 +16,10 @@ void OrderedObjectiveGroup::checkForObjectiveCompletion(const EventHash& a_Args)
              "objectives in the group.");
     return;
   }
-  const BuildMark build = mark();
+  const ObjectiveGroupWatch build(*this);
   m_lstObjectives[static_cast<std::size_t>(m_iCurrentObjectiveIndex)]->checkObjectiveCompletion(a_Args);
   // A nested trigger may have completed and released this group, or moved the index.
-  if (!isStillValid(build)) return;
+  if (!build.holds()) return;
   if (m_iCurrentObjectiveIndex >= static_cast<int>(m_lstObjectives.size())) return;
   ObjectiveBase* current = m_lstObjectives[static_cast<std::size_t>(m_iCurrentObjectiveIndex)];
   if (!current->isComplete() && current->isCompulsory()) return;

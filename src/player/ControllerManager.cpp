@@ -4,6 +4,7 @@
 
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Pointer.hpp"
 #include "engine/World.hpp"
@@ -191,8 +192,7 @@ ControllerManager::ControllerManager(const ControllerManager& other)
       m_bIsLineRendererOn(other.m_bIsLineRendererOn) {}
 
 void ControllerManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
 
   engine::vr::Input& in = world().vrInput();
   m_pSubscribedInput = &in;
@@ -223,9 +223,9 @@ void ControllerManager::initialize() {
 }
 
 void ControllerManager::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   unsubscribeHeadset();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void ControllerManager::onDestroyed() { unsubscribeHeadset(); }
@@ -241,7 +241,7 @@ void ControllerManager::unsubscribeHeadset() {
 // ---- per frame ----------------------------------------------------------------------------
 
 void ControllerManager::onUpdate() {
-  if (s_Instance.get() != this || !m_bIsInputActive) return;
+  if (!holdsInstance(s_Instance, this) || !m_bIsInputActive) return;
   updateControllerSource();
   updatePointer();
   updateSwipe();

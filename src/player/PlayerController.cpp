@@ -8,6 +8,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameManager.hpp"
+#include "core/HandlerSupport.hpp"
 #include "core/RegisteredGameObject.hpp"
 #include "engine/Physics.hpp"
 #include "engine/World.hpp"
@@ -57,32 +58,22 @@ CONTROLLER_TOUCHPAD_SWIPE PlayerController::getTrackPadSwipe() { return classify
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void PlayerController::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   if (RegisteredGameObject* parent = m_RegisteredParentGameObj.get()) parent->registerGameObject();
   if (RegisteredGameObject* self = m_RegisteredGameObj.get()) self->registerGameObject();
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED,
-                            EventCallback::Make<&PlayerController::onPlayerStateChanged>(this));
-  m_bSubscribed = true;
+  m_Subscriptions.subscribe<&PlayerController::onPlayerStateChanged>(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED, this);
 }
 
 void PlayerController::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   // Both registrations go, so a later player does not find this one's objects.
   if (RegisteredGameObject* self = m_RegisteredGameObj.get()) self->unregisterGameObject();
   if (RegisteredGameObject* parent = m_RegisteredParentGameObj.get()) parent->unregisterGameObject();
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED,
-                                EventCallback::Make<&PlayerController::onPlayerStateChanged>(this));
-  m_bSubscribed = false;
-  s_Instance.reset();
+  m_Subscriptions.unsubscribeAll();
+  releaseInstance(s_Instance, this);
 }
 
-void PlayerController::onDestroyed() {
-  if (!m_bSubscribed) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED,
-                                EventCallback::Make<&PlayerController::onPlayerStateChanged>(this));
-  m_bSubscribed = false;
-}
+void PlayerController::onDestroyed() { m_Subscriptions.unsubscribeAll(); }
 
 engine::CharacterController* PlayerController::CharacterController() const noexcept {
   return m_CharacterController.get();
@@ -91,7 +82,7 @@ engine::CharacterController* PlayerController::CharacterController() const noexc
 // ---- per frame ----------------------------------------------------------------------------
 
 void PlayerController::onUpdate() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   updateTouchpad();
   if (m_actPlayerStateControl) (this->*m_actPlayerStateControl)(m_TrackpadPadSwipe, m_TrackpadPadButton);
 }

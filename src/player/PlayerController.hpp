@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/AbsComponentHandler.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "player/ControllerEnums.hpp"
@@ -74,6 +75,7 @@ public:
   bool m_bIsMoving = false;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void onPlayerStateChanged(const EventHash& a_Args);
   void updateTouchpad();
   void menuSelectionControl(CONTROLLER_TOUCHPAD_SWIPE a_Swipe, CONTROLLER_TOUCHPAD_BUTTON a_Button);
@@ -84,7 +86,6 @@ private:
   void stopFootsteps();
   void setCrosshair(bool a_bIsCrosshair);
 
-  bool m_bSubscribed = false;
   // Footsteps this controller started and has not stopped: a stop while standing still would
   // only look for a voice that is not there.
   bool m_bFootstepsStarted = false;

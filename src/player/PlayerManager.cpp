@@ -7,6 +7,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Random.hpp"
 #include "engine/World.hpp"
 #include "player/PlayerController.hpp"
@@ -99,23 +100,20 @@ void PlayerManager::SetPosition(engine::Vec3 a_v3Position) {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void PlayerManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   if (PlayerController* pc = m_PlayerController.get())
     pc->initialize();
   else
     world().logError("PlayerManager::initialize:: m_PlayerController is not set");
   setState(m_PlayerState, true);
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_PAUSED_TOGGLED,
-                            EventCallback::Make<&PlayerManager::onGamePausedToggled>(this));
+  m_Subscriptions.subscribe<&PlayerManager::onGamePausedToggled>(GAME_EVENT_TYPE::ON_GAME_PAUSED_TOGGLED, this);
 }
 
 void PlayerManager::destroy() {
-  if (s_Instance.get() != this) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_PAUSED_TOGGLED,
-                                EventCallback::Make<&PlayerManager::onGamePausedToggled>(this));
+  if (!holdsInstance(s_Instance, this)) return;
+  m_Subscriptions.unsubscribeAll();
   if (PlayerController* pc = m_PlayerController.get()) pc->destroy();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 // ---- behaviour ----------------------------------------------------------------------------

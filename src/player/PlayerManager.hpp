@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AbsComponentHandler.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "player/PlayerEnums.hpp"
@@ -55,6 +56,7 @@ public:
   int m_iAudSrcIndex = 0;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void setHealth(int a_iHealth);
   void setState(PLAYER_STATE a_PlayerState, bool a_bForce);
   void inflictDamage(int a_iDamage, DAMAGE_INFLICTION_TYPE a_DamageType);

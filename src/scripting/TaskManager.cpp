@@ -5,6 +5,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
 
@@ -15,15 +16,12 @@ TaskManager::TaskManager(const TaskManager& other) : AbsComponentHandler(other) 
 TaskManager::~TaskManager() = default;
 
 void TaskManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_SEQUENCE_COMPLETE,
-                            EventCallback::Make<&TaskManager::onSequenceComplete>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_LEVEL_CHANGED, EventCallback::Make<&TaskManager::onLevelChanged>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED, EventCallback::Make<&TaskManager::onStateExited>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                            EventCallback::Make<&TaskManager::onStateEntered>(this));
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED, EventCallback::Make<&TaskManager::onGameplayEnded>(this));
+  if (!claimInstance(s_Instance, this)) return;
+  m_Subscriptions.subscribe<&TaskManager::onSequenceComplete>(GAME_EVENT_TYPE::ON_SEQUENCE_COMPLETE, this);
+  m_Subscriptions.subscribe<&TaskManager::onLevelChanged>(GAME_EVENT_TYPE::ON_LEVEL_CHANGED, this);
+  m_Subscriptions.subscribe<&TaskManager::onStateExited>(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED, this);
+  m_Subscriptions.subscribe<&TaskManager::onStateEntered>(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED, this);
+  m_Subscriptions.subscribe<&TaskManager::onGameplayEnded>(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED, this);
   m_TaskPoolManager = std::make_unique<TaskPoolManager>();
   m_lstRunningSequneces.clear();
   m_lstRunningSequneces.reserve(RUNNING_LIST_CAPACITY);
@@ -34,18 +32,8 @@ void TaskManager::initialize() {
 }
 
 void TaskManager::destroy() {
-  if (s_Instance.get() != this) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_SEQUENCE_COMPLETE,
-                                EventCallback::Make<&TaskManager::onSequenceComplete>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_LEVEL_CHANGED,
-                                EventCallback::Make<&TaskManager::onLevelChanged>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_ENDED,
-                                EventCallback::Make<&TaskManager::onStateExited>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAME_STATE_STARTED,
-                                EventCallback::Make<&TaskManager::onStateEntered>(this));
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED,
-                                EventCallback::Make<&TaskManager::onGameplayEnded>(this));
-  s_Instance.reset();
+  if (!releaseInstance(s_Instance, this)) return;
+  m_Subscriptions.unsubscribeAll();
 }
 
 void TaskManager::loadTaskLists() {
@@ -85,8 +73,8 @@ void TaskManager::StopSequence(std::string_view a_strSequenceID) {
     logError("TaskManager::StopSequence:: no task manager is registered");
     return;
   }
-  for (ISequence* sequence : manager->m_lstRunningSequneces)
-    if (engine::equalsIgnoreCase(sequence->getSequenceID(), a_strSequenceID)) {
+  for (const PoolHandle<ISequence>& running : manager->m_lstRunningSequneces)
+    if (ISequence* sequence = running.get(); sequence && engine::equalsIgnoreCase(sequence->getSequenceID(), a_strSequenceID)) {
       manager->stopSequence(sequence);
       return;
     }
@@ -137,7 +125,14 @@ void TaskManager::stopSequence(ISequence* a_Sequence) {
 }
 
 void TaskManager::stopAll() {
-  for (ISequence* sequence : m_lstRunningSequneces) m_stackEndedLastFrame.push_back(sequence);
+  for (const PoolHandle<ISequence>& sequence : m_lstRunningSequneces) m_stackEndedLastFrame.push_back(sequence);
+}
+
+std::vector<ISequence*> TaskManager::objectsOf(const std::vector<PoolHandle<ISequence>>& a_lstHandles) {
+  std::vector<ISequence*> objects;
+  objects.reserve(a_lstHandles.size());
+  for (const PoolHandle<ISequence>& handle : a_lstHandles) objects.push_back(handle.get());
+  return objects;
 }
 
 void TaskManager::setTaskList(std::string_view a_strLevelName) {
@@ -156,17 +151,18 @@ void TaskManager::setTaskList(std::string_view a_strLevelName) {
 }
 
 void TaskManager::onUpdate() {
-  if (s_Instance.get() != this || !m_TaskPoolManager) return;
+  if (!holdsInstance(s_Instance, this) || !m_TaskPoolManager) return;
   while (!m_stackEndedLastFrame.empty()) {
-    ISequence* sequence = m_stackEndedLastFrame.back();
+    const PoolHandle<ISequence> sequence = m_stackEndedLastFrame.back();
     m_stackEndedLastFrame.pop_back();
     auto it = std::find(m_lstRunningSequneces.begin(), m_lstRunningSequneces.end(), sequence);
-    if (it == m_lstRunningSequneces.end()) continue;  // pushed twice: already returned
+    if (!sequence || it == m_lstRunningSequneces.end()) continue;  // pushed twice: already retired
     m_lstRunningSequneces.erase(it);
-    m_TaskPoolManager->returnSequenceToPool(sequence);
+    m_TaskPoolManager->returnSequenceToPool(sequence.get());
   }
   // Sequences started during this pass are updated in it too.
-  for (std::size_t i = 0; i < m_lstRunningSequneces.size(); ++i) m_lstRunningSequneces[i]->onUpdate();
+  for (std::size_t i = 0; i < m_lstRunningSequneces.size(); ++i)
+    if (ISequence* sequence = m_lstRunningSequneces[i].get()) sequence->onUpdate();
 }
 
 // ---- events ----------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/AbsComponentHandler.hpp"
+#include "core/HandlerSupport.hpp"
+#include "core/PoolHandle.hpp"
 #include "engine/Ref.hpp"
 #include "scripting/ISequence.hpp"
 #include "scripting/TaskList.hpp"
@@ -17,7 +19,8 @@ class EventHash;
 
 // Runs the level scripts: loads every task list at start, follows the current level's list and
 // runs sequences by id (hooks on state and level changes). Ended sequences are retired at the
-// start of the next frame, never while the running list is walked.
+// start of the next frame, never while the running list is walked. Both lists hold pool handles:
+// a run that went back to its pool is never mistaken for a later run of the same object.
 class TaskManager : public AbsComponentHandler {
 public:
   static inline engine::Ref<TaskManager> s_Instance;
@@ -52,9 +55,9 @@ public:
   void executeSequence(const ScriptableSequence& a_Sequence);
   void stopSequence(ISequence* a_Sequence);
 
-  // Inspection (tests, tools).
-  const std::vector<ISequence*>& runningSequences() const noexcept { return m_lstRunningSequneces; }
-  const std::vector<ISequence*>& endedStack() const noexcept { return m_stackEndedLastFrame; }
+  // Inspection (tests, tools): new lists of the objects.
+  std::vector<ISequence*> runningSequences() const { return objectsOf(m_lstRunningSequneces); }
+  std::vector<ISequence*> endedStack() const { return objectsOf(m_stackEndedLastFrame); }
   const TaskList* currentTaskList() const noexcept { return m_CurrentTaskList; }
   const TaskList* commonTaskList() const noexcept { return m_CommonTaskList; }
   TaskPoolManager* taskPoolManager() const noexcept { return m_TaskPoolManager.get(); }
@@ -65,10 +68,11 @@ public:
   const TaskList* m_CommonTaskList = nullptr;
   std::unordered_map<std::string, const TaskList*, TextHash, std::equal_to<>> m_dictLevelTaskList;
   std::unique_ptr<TaskPoolManager> m_TaskPoolManager;
-  std::vector<ISequence*> m_lstRunningSequneces;
-  std::vector<ISequence*> m_stackEndedLastFrame;
+  std::vector<PoolHandle<ISequence>> m_lstRunningSequneces;
+  std::vector<PoolHandle<ISequence>> m_stackEndedLastFrame;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void onSequenceComplete(const EventHash& a_Args);
   void onLevelChanged(const EventHash& a_Args);
   void onStateExited(const EventHash& a_Args);
@@ -77,6 +81,7 @@ private:
   void loadTaskLists();
   void executeSequenceByID(std::string_view a_strSequenceID);
   void stopAll();
+  static std::vector<ISequence*> objectsOf(const std::vector<PoolHandle<ISequence>>& a_lstHandles);
 
   // Reused for log lines so that running sequences allocates nothing once warm.
   std::string m_strLogLine;

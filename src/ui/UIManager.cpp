@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 
 namespace ns_Brindle {
 
@@ -19,17 +20,16 @@ AbsUISingleton* listedPanel(const engine::Ref<AbsUISingleton>& a_Entry, std::siz
 }  // namespace
 
 void UIManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   for (std::size_t i = 0; i < m_lstUISingletonInstances.size(); ++i)
     if (AbsUISingleton* panel = listedPanel(m_lstUISingletonInstances[i], i, "initialize")) panel->initialize();
 }
 
 void UIManager::destroy() {
-  if (s_Instance.get() != this) return;
+  if (!holdsInstance(s_Instance, this)) return;
   for (std::size_t i = 0; i < m_lstUISingletonInstances.size(); ++i)
     if (AbsUISingleton* panel = m_lstUISingletonInstances[i].get()) panel->destroy();
-  s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void UIManager::ToggleUI(UI_TYPE a_UIType, bool a_bToggleValue, std::string_view a_strCode) {

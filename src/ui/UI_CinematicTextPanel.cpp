@@ -4,18 +4,18 @@
 
 #include "audio/UnpooledAudioSource.hpp"
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
 
 namespace ns_Brindle {
 
 void UI_CinematicTextPanel::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
 }
 
 void UI_CinematicTextPanel::destroy() {
-  if (s_Instance.get() == this) s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void UI_CinematicTextPanel::Show() {

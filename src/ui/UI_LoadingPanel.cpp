@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/UI.hpp"
 
 namespace ns_Brindle {
 
 void UI_LoadingPanel::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   m_dictLoadingPanels.clear();
   for (std::size_t i = 0; i < m_lstLoadingBase.size(); ++i) {
     LoadingBase* page = m_lstLoadingBase[i].get();
@@ -27,7 +27,7 @@ void UI_LoadingPanel::initialize() {
 }
 
 void UI_LoadingPanel::destroy() {
-  if (s_Instance.get() == this) s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void UI_LoadingPanel::Show(std::string_view a_strCode) {

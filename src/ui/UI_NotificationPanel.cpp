@@ -3,16 +3,16 @@
 #include <string>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 
 namespace ns_Brindle {
 
 void UI_NotificationPanel::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
 }
 
 void UI_NotificationPanel::destroy() {
-  if (s_Instance.get() == this) s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void UI_NotificationPanel::Show(std::string_view a_strTitle, std::string_view a_strMsg) {

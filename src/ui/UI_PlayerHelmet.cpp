@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 
 namespace ns_Brindle {
 
@@ -13,12 +14,11 @@ void setObjectActive(const engine::Ref<engine::SceneObject>& a_Object, bool a_bA
 }  // namespace
 
 void UI_PlayerHelmet::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
 }
 
 void UI_PlayerHelmet::destroy() {
-  if (s_Instance.get() == this) s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void UI_PlayerHelmet::Show() {

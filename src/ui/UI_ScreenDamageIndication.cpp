@@ -4,6 +4,7 @@
 
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/World.hpp"
 #include "player/PlayerManager.hpp"
 
@@ -14,17 +15,13 @@ constexpr engine::Color OPAQUE_RED{1.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void UI_ScreenDamageIndication::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
-  EventManager::SubscribeTo(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED,
-                            EventCallback::Make<&UI_ScreenDamageIndication::onPlayerStateChanged>(this));
+  if (!claimInstance(s_Instance, this)) return;
+  m_Subscriptions.subscribe<&UI_ScreenDamageIndication::onPlayerStateChanged>(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED, this);
 }
 
 void UI_ScreenDamageIndication::destroy() {
-  if (s_Instance.get() != this) return;
-  EventManager::UnsubscribeFrom(GAME_EVENT_TYPE::ON_PLAYER_STATE_CHANGED,
-                                EventCallback::Make<&UI_ScreenDamageIndication::onPlayerStateChanged>(this));
-  s_Instance.reset();
+  if (!releaseInstance(s_Instance, this)) return;
+  m_Subscriptions.unsubscribeAll();
 }
 
 void UI_ScreenDamageIndication::onPlayerStateChanged(const EventHash& a_Args) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/HandlerSupport.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "engine/UI.hpp"
@@ -31,6 +32,7 @@ public:
   float m_fHealthAtLow = 10.0f;
 
 private:
+  EventSubscriptions m_Subscriptions;
   void onPlayerStateChanged(const EventHash& a_Args);
 };
 

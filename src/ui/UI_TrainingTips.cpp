@@ -3,20 +3,20 @@
 #include <string>
 
 #include "core/GameLog.hpp"
+#include "core/HandlerSupport.hpp"
 #include "engine/Text.hpp"
 #include "engine/UI.hpp"
 
 namespace ns_Brindle {
 
 void UI_TrainingTips::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   for (auto& entry : m_lstTipEntities)
     if (UI_TipEntity* tip = entry.get()) tip->toggleActive(false);
 }
 
 void UI_TrainingTips::destroy() {
-  if (s_Instance.get() == this) s_Instance.reset();
+  releaseInstance(s_Instance, this);
 }
 
 void UI_TrainingTips::Show(std::string_view a_strCode) {

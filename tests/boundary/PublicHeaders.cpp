@@ -1,11 +1,13 @@
 // Every public engine header compiles with nothing but the game's include paths.
 #include "engine/Animation.hpp"
 #include "engine/Assert.hpp"
+#include "engine/AssetStore.hpp"
+#include "engine/AsyncOperation.hpp"
 #include "engine/Audio.hpp"
 #include "engine/CallbackList.hpp"
 #include "engine/Clock.hpp"
-#include "engine/DataValue.hpp"
 #include "engine/CollisionTypes.hpp"
+#include "engine/DataValue.hpp"
 #include "engine/EngineTypes.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
@@ -25,10 +27,13 @@
 #include "engine/Registration.hpp"
 #include "engine/Render.hpp"
 #include "engine/Routine.hpp"
+#include "engine/SceneBuilder.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/Text.hpp"
+#include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "engine/VrInput.hpp"
 #include "engine/World.hpp"
+#include "engine/WorldService.hpp"
 
 int main() { return 0; }

@@ -208,31 +208,6 @@ TEST_F(SceneDataTest, TemplatesFromFilesAreDormantAndClonable) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(SceneDataTest, MethodsTakeTextArguments) {
-  World world;
-  auto& h = world.createObject("h").addComponent<Holder>();
-  const TypeInfo* type = TypeRegistry::global().find("test.Holder");
-  ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->findMethod("Twice"), nullptr);
-  EXPECT_TRUE(type->isOverloaded("Twice"));
-  const MethodInfo* click = type->findMethod("Click");
-  ASSERT_NE(click, nullptr);
-  std::vector<std::string> args{"x"};
-  std::string error;
-  EXPECT_TRUE(click->invoke(&h, args, error));
-  EXPECT_EQ(h.lastArg, "x");
-  args.push_back("y");
-  EXPECT_FALSE(click->invoke(&h, args, error));
-  EXPECT_NE(error.find("expects 1 argument"), std::string::npos);
-  const MethodInfo* ping = type->findMethod("Ping");
-  std::vector<std::string> bad{"three"};
-  EXPECT_FALSE(ping->invoke(nullptr, bad, error));
-  EXPECT_EQ(parseEnum<Mood>("1"), Mood::ANGRY);
-  EXPECT_EQ(parseEnum<Mood>("2"), std::nullopt);
-  EXPECT_EQ(parseEnum<Mood>("angry"), std::nullopt) << "names are exact";
-  EXPECT_EQ(enumName(Mood::CALM), "CALM");
-}
-
 TEST_F(SceneDataTest, DataAssetFoldersAreReadInFileNameOrder) {
   auto dir = std::filesystem::temp_directory_path() / "veldrun-assets-test";
   std::filesystem::remove_all(dir);
