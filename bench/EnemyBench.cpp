@@ -1,7 +1,10 @@
 // A level-sized frame with enemies: 100 zombies chasing the player on a 100 x 100 m mesh with
-// pillars and long walls, 50 running sequences and the pointer's ray, beside the same world
-// without enemies or sequences. The "allocs/frame" counter must read 0 once warm (it counts the C
-// libraries' allocations too).
+// pillars and long walls, 50 running sequences, the pointer's ray and the player's pistol firing
+// at the nearest zombie (reloaded with the remote pointed at the floor whenever the magazine is
+// empty), beside the same world and rig without enemies, sequences or firing. The zombies take
+// the hits and their hit reactions but have life enough never to die, so all 100 keep chasing.
+// The "allocs/frame" counter must read 0 once warm (it counts the C libraries' allocations too).
+// Figures: frame.enemies_empty_us, frame.enemies100_us, allocs.per_frame.enemies100.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +15,12 @@
 #include <unistd.h>
 
 #include "BenchSupport.hpp"
+#include "audio/AudioData.hpp"
+#include "audio/EffectsBase.hpp"
+#include "audio/EffectsManager.hpp"
+#include "audio/PooledAudioSource.hpp"
+#include "audio/SoundManager.hpp"
+#include "audio/UnpooledAudioSource.hpp"
 #include "core/EventManager.hpp"
 #include "core/GameObjectManager.hpp"
 #include "core/GameTypes.hpp"
@@ -20,16 +29,25 @@
 #include "enemies/EnemyManager.hpp"
 #include "enemies/EnemyZombie.hpp"
 #include "engine/Animation.hpp"
+#include "engine/Audio.hpp"
 #include "engine/Log.hpp"
 #include "engine/Navigation.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Pointer.hpp"
 #include "engine/Random.hpp"
 #include "engine/Reflection.hpp"
+#include "engine/Render.hpp"
+#include "engine/VrInput.hpp"
 #include "engine/World.hpp"
+#include "player/ControllerManager.hpp"
+#include "player/CustomPointer.hpp"
 #include "player/PlayerController.hpp"
 #include "player/PlayerManager.hpp"
 #include "scripting/TaskManager.hpp"
+#include "weapons/GunShootEvent.hpp"
+#include "weapons/GunWeaponBase.hpp"
+#include "weapons/MeleeWeaponBase.hpp"
+#include "weapons/WeaponManager.hpp"
 
 namespace {
 
@@ -85,6 +103,21 @@ std::shared_ptr<engine::AnimatorControllerDef> zombieController() {
   return c;
 }
 
+// The shipped pistol's hands: one shot at the start of each 0.3 s firing loop while "shoot" holds.
+std::shared_ptr<engine::AnimatorControllerDef> pistolController() {
+  auto c = std::make_shared<engine::AnimatorControllerDef>();
+  c->defaultState = "Idle";
+  c->states.push_back({"Idle", 1, true, {}});
+  c->states.push_back({"Fire", 0.3f, true, {{0.0f, {"shootGun", std::nullopt, std::nullopt, ""}}}});
+  c->transitions.push_back({"Idle", "Fire", "", std::pair<std::string, bool>{"shoot", true}, false});
+  c->transitions.push_back({"Fire", "Idle", "", std::pair<std::string, bool>{"shoot", false}, true});
+  c->transitions.push_back({"*", "Idle", "idle", std::nullopt, false});
+  return c;
+}
+
+constexpr const char* kClips[] = {"AudClip_PistolShot", "AudClip_GunReload", "AudClip_GunCock", "AudClip_GunEmpty",
+                                  "AudClip_BulletHit"};
+
 struct Level {
   explicit Level(bool withEnemies) : world(config()) {
     world.defineLayer(kEnemyLayer, "ENEMY");
@@ -127,11 +160,7 @@ struct Level {
     players = &world.createObject("PlayerManager").addComponent<PlayerManager>();
     players->m_PlayerController = &controller;
     players->initialize();
-    engine::SceneObject& head = world.createObject("Head", player);
-    head.transform().setLocalPosition({0, 0.7f, 0});
-    auto& pointer = world.createObject("Pointer").addComponent<engine::PointerModule>();
-    pointer.setRayTransform(&head);
-    pointer.setRaycast(engine::kAllLayers, 50);
+    buildRig();
 
     if (!withEnemies) return;
     engine::SceneObject& t = world.createTemplate("Enemy_Zombie");
@@ -143,6 +172,7 @@ struct Level {
     zombie.m_fMaxAlertTime = 1e9f;
     zombie.m_fAlertNavigationSpeed = 1.5f;
     zombie.m_iStrikeDamage = 0;
+    zombie.m_iMaxLifeCapacityCounter = zombie.m_iCurrentLifeCounter = 1 << 30;
     auto& agent = t.addComponent<engine::NavAgent>();
     zombie.m_NavMeshAgent = &agent;
     t.addComponent<engine::CapsuleCollider>().setShape(0.3f, 1.8f);
@@ -178,7 +208,108 @@ struct Level {
     }
     for (int i = 0; i < kSequences; ++i) TaskManager::ExecuteSequence("Hold");
   }
+  // The player's side of a game frame: sounds with their voice pool, impact effects, the
+  // headset and right remote with the pointer, and the weapon manager holding the pistol.
+  void buildRig() {
+    engine::SceneObject& voiceTemplate = world.createTemplate("Voice");
+    voiceTemplate.addComponent<engine::AudioSource>();
+    auto& voice = voiceTemplate.addComponent<PooledAudioSource>();
+    sound = &world.createObject("Sound").addComponent<SoundManager>();
+    sound->m_ManagedAudioSrcPrefab = &voice;
+    for (const char* id : kClips) {
+      AudioData data;
+      data.m_strAudioID = id;
+      data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 0.2});
+      sound->m_lstAudioData.push_back(data);
+    }
+    sound->initialize();
+    engine::SceneObject& fxTemplate = world.createTemplate("Effect_Impact");
+    auto& fx = fxTemplate.addComponent<EffectsBase>();
+    fxTemplate.addComponent<engine::AudioSource>();
+    fx.m_UnpooledAudSrc = &fxTemplate.addComponent<UnpooledAudioSource>();
+    effects = &world.createObject("Effects").addComponent<EffectsManager>();
+    effects->m_EffectPrefab = &fx;
+    effects->initialize();
+
+    engine::SceneObject& head = world.createObject("HeadCamera", player);
+    head.transform().setLocalPosition({0, 0.7f, 0});
+    rightAnchor = &world.createObject("RightControllerAnchor", player);
+    rightAnchor->transform().setLocalPosition({0.25f, 0.4f, 0.2f});
+    engine::SceneObject& pointerObject = world.createObject("Pointer");
+    auto& custom = pointerObject.addComponent<CustomPointer>();
+    custom.m_HeadsetCursor = &world.createObject("Cursor");
+    custom.m_meshrendUICursor = &pointerObject.addComponent<engine::MeshRenderer>();
+    custom.m_spriterendCrosshair = &pointerObject.addComponent<engine::SpriteRenderer>();
+    custom.m_LineRenderer = &pointerObject.addComponent<engine::LineRenderer>();
+    auto& pointer = pointerObject.addComponent<engine::PointerModule>();
+    pointer.setCursor(&custom);
+    pointer.setRaycast(engine::kAllLayers, 50);
+    controllers = &world.createObject("Controllers").addComponent<ControllerManager>();
+    controllers->m_CustomPointer = &custom;
+    controllers->m_InputModule = &pointer;
+    controllers->m_goHeadsetControllerAnchor = &head;
+    controllers->m_goLeftControllerAnchor = &world.createObject("LeftControllerAnchor", player);
+    controllers->m_goRightControllerAnchor = rightAnchor;
+    controllers->initialize();
+
+    engine::SceneObject& holder = world.createObject("WeaponHolder", rightAnchor);
+    weapons = &world.createObject("Weapons").addComponent<WeaponManager>();
+    weapons->m_WeaponHolder = &holder;
+    weapons->m_GunHitInteractionLayer = engine::PhysicsWorld::maskOf({0, kHitLayer});
+    weapons->m_strGunWeaponHitAudID = "AudClip_BulletHit";
+    auto& hands = world.createObject("Wpn_Hands", &holder).addComponent<MeleeWeaponBase>();
+    hands.m_WeaponType = WEAPON_TYPE::UNARMED;
+    engine::SceneObject& gunObject = world.createObject("Wpn_FN57", &holder);
+    gun = &gunObject.addComponent<GunWeaponBase>();
+    gun->m_WeaponType = WEAPON_TYPE::FN57;
+    gun->m_WeaponCategoryType = WEAPON_CATEGORY_TYPE::SECONDARY;
+    gun->m_WeaponItemType = ITEM_TYPE::ITEM_FN57;
+    gun->m_BulletItemType = ITEM_TYPE::ITEM_SECONDARY_BULLETS;
+    gun->m_fWeaponReloadTime = 1.2f;
+    gun->m_strAudClipIDOnShoot = "AudClip_PistolShot";
+    gun->m_strAudClipIDReloadStarted = "AudClip_GunReload";
+    gun->m_strAudClipIDOnGunCock = "AudClip_GunCock";
+    gun->m_strAudClipIDNoFire = "AudClip_GunEmpty";
+    engine::SceneObject& recoil = world.createObject("Recoil", &gunObject);
+    gun->m_WeaponHolder = &recoil;
+    engine::SceneObject& handsObject = world.createObject("Hands", &recoil);
+    auto& animator = handsObject.addComponent<engine::Animator>();
+    animator.setController(pistolController());
+    handsObject.addComponent<GunShootEvent>();
+    gun->m_animatorHands = &animator;
+    gun->m_GunRayTransformParent = &world.createObject("Muzzle", &recoil);
+    weapons->m_lstWeapons = {&hands, gun};
+    weapons->initialize();
+    subscriptions.subscribe<&Level::onWeaponFired>(GAME_EVENT_TYPE::ON_WEAPON_FIRED, this);
+
+    auto& input = dynamic_cast<engine::vr::FakeVrInput&>(world.vrInput());
+    input.mount();
+    input.setConnected(engine::vr::Controller::RightRemote, true);
+    input.setActiveController(engine::vr::Controller::RightRemote);
+    PlayerManager::SetPlayerState(PLAYER_STATE::IN_GAME_MOVEMENT, true);
+    gun->initBulletCount(100, 10);
+    WeaponManager::SetCurrentWeaponInCategory(WEAPON_CATEGORY_TYPE::SECONDARY, WEAPON_TYPE::FN57);
+    WeaponManager::SetCategoryAsCurrent(WEAPON_CATEGORY_TYPE::SECONDARY);
+  }
+
+  // The audio system keeps a bounded history of the last plays; until it is full (and each
+  // entry's text has grown once) recording a play allocates. Fill it before measuring.
+  static void warmAudioHistory() {
+    for (int i = 0; i < 4200; ++i) {
+      SoundManager::PlayAudio("BenchWarmVoiceWithAVeryLongName_", "AudClip_PistolShot", false, 1.0f,
+                              AUDIO_SRC_TYPES::AUD_SRC_SFX);
+      SoundManager::StopAudioSrcWithID("BenchWarmVoiceWithAVeryLongName_");
+    }
+  }
+
+  void onWeaponFired(const EventHash&) { ++shots; }
+
   ~Level() {
+    subscriptions.unsubscribeAll();
+    weapons->destroy();
+    controllers->destroy();
+    effects->destroy();
+    sound->destroy();
     if (enemies) enemies->destroy();
     players->destroy();
     tasks->destroy();
@@ -191,7 +322,32 @@ struct Level {
   void frame() {
     angle += kFrame / 5.0f;
     player->transform().setPosition({5 * std::cos(angle), 0.9f, 5 * std::sin(angle)});
+    if (enemies) aim();
     world.step(kFrame);
+  }
+
+  // The remote points at the nearest zombie's chest with the trigger held, or at the floor while
+  // the magazine is empty, which reloads it; the reserve is topped up as pick-ups would.
+  void aim() {
+    auto& input = dynamic_cast<engine::vr::FakeVrInput&>(world.vrInput());
+    engine::Transform& remote = rightAnchor->transform();
+    if (gun->TotalBullets() - gun->BulletCountInFirstMag() < 10) gun->SetTotalBullets(gun->TotalBullets() + 50);
+    if (gun->BulletCountInFirstMag() == 0) {
+      input.setTrigger(engine::vr::Controller::RightRemote, false);
+      remote.setRotation(engine::fromToRotation(Vec3::forward(), {0, -1, 0}));
+      return;
+    }
+    const Vec3 from = remote.position();
+    const EnemyBase* nearest = nullptr;
+    float best = 1e30f;
+    for (const EnemyBase* e : enemies->getPoolOfEnemyType(ENEMY_TYPE::ZOMBIE)->getActiveList()) {
+      const float d = engine::sqrDistance(e->transform().position(), from);
+      if (d < best) best = d, nearest = e;
+    }
+    if (!nearest) return;
+    const Vec3 chest = nearest->transform().position() + Vec3{0, 1.4f, 0};
+    remote.setRotation(engine::fromToRotation(Vec3::forward(), engine::normalized(chest - from)));
+    input.setTrigger(engine::vr::Controller::RightRemote, true);
   }
 
   engine::World world;
@@ -201,12 +357,23 @@ struct Level {
   PlayerManager* players = nullptr;
   engine::SceneObject* player = nullptr;
   EnemyManager* enemies = nullptr;
+  SoundManager* sound = nullptr;
+  EffectsManager* effects = nullptr;
+  ControllerManager* controllers = nullptr;
+  WeaponManager* weapons = nullptr;
+  GunWeaponBase* gun = nullptr;
+  engine::SceneObject* rightAnchor = nullptr;
   float angle = 0;
+  int shots = 0;
+  EventSubscriptions subscriptions;
 };
 
 void run(benchmark::State& state, bool withEnemies) {
   Level level(withEnemies);
-  for (int i = 0; i < 72 * 3; ++i) level.frame();  // warm: paths, pools, event tables
+  for (int i = 0; i < 72 * 6; ++i) level.frame();  // warm: paths, pools, event tables, reloads
+  Level::warmAudioHistory();
+  level.frame();
+  level.shots = 0;
   bench_support::AllocationMeter allocations;
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -215,11 +382,15 @@ void run(benchmark::State& state, bool withEnemies) {
   }
   const double perFrame = allocations.per(frames);
   if (withEnemies) {
-    int chasing = 0;
-    for (EnemyBase* e : level.enemies->getPoolOfEnemyType(ENEMY_TYPE::ZOMBIE)->getActiveList())
+    int chasing = 0, hit = 0;
+    for (EnemyBase* e : level.enemies->getPoolOfEnemyType(ENEMY_TYPE::ZOMBIE)->getActiveList()) {
       chasing += e->NavState() == ENEMY_STATE::ALERT;
+      hit += e->NavState() == ENEMY_STATE::SUFFER;
+    }
     state.counters["chasing"] = chasing;
+    state.counters["reacting"] = hit;
     state.counters["sequences"] = static_cast<double>(level.tasks->runningSequences().size());
+    state.counters["shots/frame"] = frames ? static_cast<double>(level.shots) / static_cast<double>(frames) : 0;
   }
   state.counters["allocs/frame"] = perFrame;
   state.SetItemsProcessed(frames);
