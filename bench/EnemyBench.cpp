@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 #include "BenchSupport.hpp"
@@ -49,6 +51,10 @@
 #include "weapons/MeleeWeaponBase.hpp"
 #include "weapons/WeaponManager.hpp"
 
+#ifndef VELDRUN_DATA_DIR
+#define VELDRUN_DATA_DIR "data"
+#endif
+
 namespace {
 
 using namespace ns_Brindle;
@@ -58,6 +64,7 @@ constexpr float kFrame = 1.0f / 72.0f;
 constexpr int kEnemies = 100;
 constexpr int kSequences = 50;
 constexpr int kPlayerLayer = 12;
+constexpr int kInteractiveLayer = 8;
 constexpr int kEnemyLayer = 9;
 constexpr int kHitLayer = 13;
 
@@ -77,6 +84,10 @@ engine::WorldConfig config() {
     registerGameTypes(types);
     registered = true;
   }
+  std::filesystem::create_directories(dataRoot() / "animators");
+  for (const char* name : {"Zombie.json", "Gun_FN57.json"})
+    std::filesystem::copy_file(std::filesystem::path(VELDRUN_DATA_DIR) / "animators" / name,
+                               dataRoot() / "animators" / name, std::filesystem::copy_options::overwrite_existing);
   const std::filesystem::path folder = dataRoot() / "Resources" / "TaskListAssets";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "Common.json")
@@ -90,36 +101,20 @@ engine::WorldConfig config() {
   return c;
 }
 
-std::shared_ptr<engine::AnimatorControllerDef> zombieController() {
-  auto c = std::make_shared<engine::AnimatorControllerDef>();
-  c->defaultState = "Idle";
-  c->states.push_back({"Idle", 2, true, {}});
-  c->states.push_back({"Walk", 1, true, {{0.25f, {"onFootstep", std::nullopt, std::nullopt, ""}}}});
-  c->states.push_back({"Attack", 1, false, {{0.5f, {"onStrikeAttack", 1, std::nullopt, ""}}}});
-  c->transitions.push_back({"*", "Idle", "Idle", std::nullopt, false});
-  c->transitions.push_back({"*", "Walk", "walk", std::nullopt, false});
-  c->transitions.push_back({"*", "Attack", "Attack_1", std::nullopt, false});
-  c->transitions.push_back({"Attack", "Idle", "", std::nullopt, true});
+// The shipped controllers (their states, events and trigger names) and clip lengths.
+std::shared_ptr<const engine::AnimatorControllerDef> shippedController(engine::World& world, const char* name) {
+  auto c = world.assets().find<engine::AnimatorControllerDef>(name);
+  if (!c) throw std::runtime_error(std::string("no animator controller ") + name);
   return c;
 }
 
-// The shipped pistol's hands: one shot at the start of each 0.3 s firing loop while "shoot" holds.
-std::shared_ptr<engine::AnimatorControllerDef> pistolController() {
-  auto c = std::make_shared<engine::AnimatorControllerDef>();
-  c->defaultState = "Idle";
-  c->states.push_back({"Idle", 1, true, {}});
-  c->states.push_back({"Fire", 0.3f, true, {{0.0f, {"shootGun", std::nullopt, std::nullopt, ""}}}});
-  c->transitions.push_back({"Idle", "Fire", "", std::pair<std::string, bool>{"shoot", true}, false});
-  c->transitions.push_back({"Fire", "Idle", "", std::pair<std::string, bool>{"shoot", false}, true});
-  c->transitions.push_back({"*", "Idle", "idle", std::nullopt, false});
-  return c;
-}
-
-constexpr const char* kClips[] = {"AudClip_PistolShot", "AudClip_GunReload", "AudClip_GunCock", "AudClip_GunEmpty",
-                                  "AudClip_BulletHit"};
+constexpr std::pair<const char*, double> kClips[] = {{"AudClip_PistolShot", 0.3}, {"AudClip_GunReload", 0.8},
+                                                     {"AudClip_GunCock", 0.4},    {"AudClip_GunEmpty", 0.15},
+                                                     {"AudClip_BulletHit", 0.2}};
 
 struct Level {
   explicit Level(bool withEnemies) : world(config()) {
+    world.defineLayer(kInteractiveLayer, "INTERACTIVE");
     world.defineLayer(kEnemyLayer, "ENEMY");
     world.defineLayer(kPlayerLayer, "PLAYER");
     world.defineLayer(kHitLayer, "ENEMY_HIT_COLLIDER");
@@ -177,7 +172,7 @@ struct Level {
     zombie.m_NavMeshAgent = &agent;
     t.addComponent<engine::CapsuleCollider>().setShape(0.3f, 1.8f);
     auto& animator = t.addComponent<engine::Animator>();
-    animator.setController(zombieController());
+    animator.setController(shippedController(world, "Zombie"));
     zombie.m_Animator = &animator;
     t.addComponent<EnemyAnimationEventHandler>().m_EnemyBase = &zombie;
     for (const char* name : {"Head", "Torso"}) {
@@ -216,10 +211,10 @@ struct Level {
     auto& voice = voiceTemplate.addComponent<PooledAudioSource>();
     sound = &world.createObject("Sound").addComponent<SoundManager>();
     sound->m_ManagedAudioSrcPrefab = &voice;
-    for (const char* id : kClips) {
+    for (auto [id, length] : kClips) {
       AudioData data;
       data.m_strAudioID = id;
-      data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 0.2});
+      data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, length});
       sound->m_lstAudioData.push_back(data);
     }
     sound->initialize();
@@ -243,13 +238,15 @@ struct Level {
     custom.m_LineRenderer = &pointerObject.addComponent<engine::LineRenderer>();
     auto& pointer = pointerObject.addComponent<engine::PointerModule>();
     pointer.setCursor(&custom);
-    pointer.setRaycast(engine::kAllLayers, 50);
+    // As shipped: the pointer finds interactive and default-layer things within 9 m.
+    pointer.setRaycast(engine::PhysicsWorld::maskOf({0, kInteractiveLayer}), 9);
     controllers = &world.createObject("Controllers").addComponent<ControllerManager>();
     controllers->m_CustomPointer = &custom;
     controllers->m_InputModule = &pointer;
     controllers->m_goHeadsetControllerAnchor = &head;
     controllers->m_goLeftControllerAnchor = &world.createObject("LeftControllerAnchor", player);
     controllers->m_goRightControllerAnchor = rightAnchor;
+    controllers->m_InteractionLayer = engine::PhysicsWorld::maskOf({0, kInteractiveLayer});
     controllers->initialize();
 
     engine::SceneObject& holder = world.createObject("WeaponHolder", rightAnchor);
@@ -274,7 +271,7 @@ struct Level {
     gun->m_WeaponHolder = &recoil;
     engine::SceneObject& handsObject = world.createObject("Hands", &recoil);
     auto& animator = handsObject.addComponent<engine::Animator>();
-    animator.setController(pistolController());
+    animator.setController(shippedController(world, "Gun_FN57"));
     handsObject.addComponent<GunShootEvent>();
     gun->m_animatorHands = &animator;
     gun->m_GunRayTransformParent = &world.createObject("Muzzle", &recoil);
@@ -372,6 +369,8 @@ void run(benchmark::State& state, bool withEnemies) {
   Level level(withEnemies);
   for (int i = 0; i < 72 * 6; ++i) level.frame();  // warm: paths, pools, event tables, reloads
   Level::warmAudioHistory();
+  // A strike's event keys are interned on their first dispatch, which the warm frames may not reach.
+  PlayerManager::InflictDamage(0, DAMAGE_INFLICTION_TYPE::STRIKE);
   level.frame();
   level.shots = 0;
   bench_support::AllocationMeter allocations;
