@@ -11,6 +11,7 @@
 #include "app/DataCheck.hpp"
 #include "app/GameCatalogue.hpp"
 #include "app/GameHooks.hpp"
+#include "app/Reports.hpp"
 #include "app/TraceRecorder.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Log.hpp"
@@ -428,26 +429,6 @@ LevelRun Pilot::play(const std::string& level, double limit) {
   return run;
 }
 
-std::string jsonText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
 // Drops the game's log: the reports are what autoplay prints.
 class QuietLog final : public engine::Logger {
 public:
@@ -602,11 +583,8 @@ int runAutoplay(const AutoplayOptions& o) {
   for (const auto& r : runs) completed += r.completed ? 1 : 0;
   std::printf("veldrun: autoplay: %d of %zu level(s) completed (seed %llu)\n", completed, runs.size(),
               static_cast<unsigned long long>(o.seed));
-  if (!o.jsonFile.empty()) {
-    std::ofstream json(o.jsonFile, std::ios::binary | std::ios::trunc);
-    json << autoplayJson(runs, o.seed);
-    if (!json) std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
-  }
+  if (!o.jsonFile.empty() && !writeTextFile(o.jsonFile, autoplayJson(runs, o.seed)))
+    std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
   return completed == static_cast<int>(runs.size()) ? 0 : 1;
 }
 

@@ -7,8 +7,6 @@
 
 namespace app {
 
-namespace {
-
 std::string jsonText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -30,6 +28,14 @@ std::string jsonText(std::string_view text) {
   }
   return out + "\"";
 }
+
+bool writeTextFile(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+namespace {
 
 std::string xmlText(std::string_view text) {
   std::string out;
@@ -95,9 +101,7 @@ bool writeJsonSummary(const std::filesystem::path& file, const RunReport& r) {
   for (std::size_t i = 0; i < f.objectivesDone.size(); ++i) j += std::string(i ? ", " : "") + jsonText(f.objectivesDone[i]);
   j += "],\n  \"expectations\": {\"passed\": " + std::to_string(r.result.expectationsPassed) +
        ", \"failed\": " + std::to_string(r.result.expectationsFailed) + "}\n}\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << j;
-  return static_cast<bool>(out);
+  return writeTextFile(file, j);
 }
 
 bool writeJunit(const std::filesystem::path& file, const std::vector<RunReport>& reports) {
@@ -117,9 +121,7 @@ bool writeJunit(const std::filesystem::path& file, const std::vector<RunReport>&
     x += "</testcase>\n";
   }
   x += "</testsuite></testsuites>\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << x;
-  return static_cast<bool>(out);
+  return writeTextFile(file, x);
 }
 
 }  // namespace app
