@@ -2,9 +2,11 @@
 
 #include "engine/Clock.hpp"
 
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
+#include "audio/SoundManager.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Reflection.hpp"
 
@@ -49,6 +51,15 @@ std::string logDump(engine::World& world) {
       out += '\n';
     }
   return out;
+}
+
+void addClips(ns_Brindle::SoundManager& sound, std::initializer_list<const char*> ids, double seconds) {
+  for (const char* id : ids) {
+    ns_Brindle::AudioData data;
+    data.m_strAudioID = id;
+    data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, seconds});
+    sound.m_lstAudioData.push_back(data);
+  }
 }
 
 }  // namespace testing_support

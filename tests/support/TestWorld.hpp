@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers for tests: a world with the game's types registered and a captured log.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@
 #include "engine/Random.hpp"
 #include "engine/VrInput.hpp"
 #include "engine/World.hpp"
+
+namespace ns_Brindle {
+class SoundManager;
+}
 
 namespace testing_support {
 
@@ -29,5 +34,8 @@ std::string logDump(engine::World& world);
 engine::vr::FakeVrInput& fakeVrInput(engine::World& world);
 engine::FakeClock& fakeClock(engine::World& world);
 engine::ScriptedRandom& scriptedRandom(engine::World& world);
+
+// Puts a clip of `seconds` under each id into the sound manager's audio list.
+void addClips(ns_Brindle::SoundManager& sound, std::initializer_list<const char*> ids, double seconds);
 
 }  // namespace testing_support
