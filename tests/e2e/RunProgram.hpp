@@ -1,5 +1,5 @@
 #pragma once
-// Runs the veldrun program as a user would and captures what it prints.
+// Runs the veldrun program as a user would and captures what it prints; reads what it wrote.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +18,9 @@ inline constexpr int kUndefinedSanitizerExit = 87;
 bool isSanitizerExit(int exitCode) noexcept;
 
 ProgramRun runVeldrun(const std::vector<std::string>& args);
+
+// The whole file as text ("" when it cannot be read).
+std::string readFile(const std::filesystem::path& file);
 
 // A fresh folder under the system's temporary folder, removed when the object goes.
 class ScratchDir {
