@@ -44,12 +44,6 @@ constexpr float kUseReach = 1.6f;           // the remote reaches a thing to use
 constexpr float kPickupReach = 2.5f;
 constexpr int kLowHealth = 40;
 
-std::string formatPosition(Vec3 p) {
-  std::string out = "(";
-  out.append(engine::formatFloat(p.x, 4)).append(", ").append(engine::formatFloat(p.y, 4)).append(", ");
-  return out.append(engine::formatFloat(p.z, 4)).append(")");
-}
-
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 float flatDistance(Vec3 a, Vec3 b) { return engine::length(flat(b - a)); }
 

@@ -35,6 +35,12 @@ bool writeTextFile(const std::filesystem::path& file, std::string_view text) {
   return static_cast<bool>(out);
 }
 
+std::string formatPosition(engine::Vec3 p) {
+  std::string out = "(";
+  out.append(engine::formatFloat(p.x, 4)).append(", ").append(engine::formatFloat(p.y, 4)).append(", ");
+  return out.append(engine::formatFloat(p.z, 4)).append(")");
+}
+
 namespace {
 
 std::string xmlText(std::string_view text) {

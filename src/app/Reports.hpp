@@ -9,6 +9,7 @@
 
 #include "app/GameHooks.hpp"
 #include "app/ScriptRunner.hpp"
+#include "engine/Math.hpp"
 
 namespace app {
 
@@ -29,6 +30,8 @@ struct RunReport {
 std::string jsonText(std::string_view text);
 // Writes the whole file anew; false when it cannot be written.
 bool writeTextFile(const std::filesystem::path& file, std::string_view text);
+// "(1.5, 0, -12.25)": a position in reports and failure messages, to four digits.
+std::string formatPosition(engine::Vec3 p);
 
 // "veldrun: state Level1_102, 22.44 s, 1616 frames, health 60"
 std::string summaryLine(const RunReport& report);
