@@ -1,8 +1,10 @@
 #pragma once
-// Runs the veldrun program as a user would and captures what it prints; reads what it wrote.
+// Runs the veldrun program as a user would and captures what it prints.
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/TestWorld.hpp"
 
 namespace e2e {
 
@@ -19,8 +21,8 @@ bool isSanitizerExit(int exitCode) noexcept;
 
 ProgramRun runVeldrun(const std::vector<std::string>& args);
 
-// The whole file as text ("" when it cannot be read).
-std::string readFile(const std::filesystem::path& file);
+// What the program wrote, read back.
+using testing_support::readFile;
 
 // A fresh folder under the system's temporary folder, removed when the object goes.
 class ScratchDir {

@@ -2,8 +2,10 @@
 
 #include "engine/Clock.hpp"
 
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 
 #include "audio/SoundManager.hpp"
@@ -51,6 +53,13 @@ std::string logDump(engine::World& world) {
       out += '\n';
     }
   return out;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void addClips(ns_Brindle::SoundManager& sound, std::initializer_list<const char*> ids, double seconds) {
