@@ -45,7 +45,6 @@ constexpr float kPickupReach = 2.5f;
 constexpr int kLowHealth = 40;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
-float flatDistance(Vec3 a, Vec3 b) { return engine::length(flat(b - a)); }
 
 // A level's states are named "<Level>_<sub-level>".
 bool stateOfLevel(const std::string& state, const std::string& level) {
