@@ -289,16 +289,6 @@ struct Level {
     WeaponManager::SetCategoryAsCurrent(WEAPON_CATEGORY_TYPE::SECONDARY);
   }
 
-  // The audio system keeps a bounded history of the last plays; until it is full (and each
-  // entry's text has grown once) recording a play allocates. Fill it before measuring.
-  static void warmAudioHistory() {
-    for (int i = 0; i < 4200; ++i) {
-      SoundManager::PlayAudio("BenchWarmVoiceWithAVeryLongName_", "AudClip_PistolShot", false, 1.0f,
-                              AUDIO_SRC_TYPES::AUD_SRC_SFX);
-      SoundManager::StopAudioSrcWithID("BenchWarmVoiceWithAVeryLongName_");
-    }
-  }
-
   void onWeaponFired(const EventHash&) { ++shots; }
 
   ~Level() {
@@ -368,7 +358,7 @@ struct Level {
 void run(benchmark::State& state, bool withEnemies) {
   Level level(withEnemies);
   for (int i = 0; i < 72 * 6; ++i) level.frame();  // warm: paths, pools, event tables, reloads
-  Level::warmAudioHistory();
+  bench_support::warmAudioHistory();
   // A strike's event keys are interned on their first dispatch, which the warm frames may not reach.
   PlayerManager::InflictDamage(0, DAMAGE_INFLICTION_TYPE::STRIKE);
   level.frame();
