@@ -119,8 +119,7 @@ void SoundManager::StopAudioSrcWithID(std::string_view a_strAudioSrcId) {
   }
   PooledAudioSource* voice = self->getCurrentlyPlayingAudSrc(a_strAudioSrcId);
   if (!voice) {
-    self->world().logInfo("Soundmanager::StopAudioSrcWithID:: Cannot find audio source with ID: '" +
-                          std::string(a_strAudioSrcId) + "'");
+    self->world().logInfo({"Soundmanager::StopAudioSrcWithID:: Cannot find audio source with ID: '", a_strAudioSrcId, "'"});
     return;
   }
   ReturnAudSrcToPool(voice);

@@ -115,6 +115,11 @@ const std::string& World::layerName(int layer) const noexcept { return layerName
 
 void World::logInfo(std::string_view text) { log_->write(LogLevel::Info, text); }
 void World::logError(std::string_view text) { log_->write(LogLevel::Error, text); }
+void World::logInfo(std::initializer_list<std::string_view> parts) {
+  logLine_.clear();
+  for (std::string_view part : parts) logLine_ += part;
+  log_->write(LogLevel::Info, logLine_);
+}
 
 // ---- objects ----------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -178,6 +179,8 @@ public:
 
   void logInfo(std::string_view text);
   void logError(std::string_view text);
+  // Joins the parts in a buffer the world keeps, so a line that recurs in play allocates nothing.
+  void logInfo(std::initializer_list<std::string_view> parts);
 
 private:
   friend class SceneObject;
@@ -226,6 +229,7 @@ private:
   RoutineScheduler routines_;
   AssetStore assets_;
   std::shared_ptr<Logger> log_;
+  std::string logLine_;
   LogCapture* capture_ = nullptr;
   Logger* previousSink_ = nullptr;
   std::shared_ptr<KeyValueStore> prefs_;
