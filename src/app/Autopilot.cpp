@@ -41,7 +41,7 @@ constexpr double kNoPathSeconds = 5.0;      // a target without a path for this 
 constexpr double kNoTargetSeconds = 60.0;   // an objective with nothing to do for this long
 constexpr int kDeathsBeforeStuck = 3;
 constexpr float kUseReach = 1.6f;           // the remote reaches a thing to use from here
-constexpr float kPickupReach = 2.5f;
+constexpr float kPickupReach = 1.0f;        // the pointer takes a drop within 1.2 of the remote
 constexpr int kLowHealth = 40;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -267,7 +267,9 @@ bool Pilot::manageWeapon() {
     hold_.aim = Vec3{0, -1, 0.05f};
     return true;
   }
-  if (gun.isGun && gun.total <= 0 && sight_.otherCategoryCanFire()) {
+  // An empty gun, or a melee weapon in hand (a pick-up puts the chainsaw there), while a gun of
+  // another category has rounds: the next category.
+  if ((!gun.isGun || gun.total <= 0) && sight_.otherCategoryCanFire()) {
     hold_.trigger = false;
     swipe({-0.45f, 0}, {0.45f, 0});
     return true;
@@ -314,6 +316,7 @@ LevelRun Pilot::play(const std::string& level, double limit) {
   windowStart_ = position();
   windowAt_ = elapsed_;
   double noTargetSince = -1;
+  double diedAt = -1;
   std::string lastObjective;
   while (true) {
     if (world_.quitRequested()) {
@@ -321,7 +324,12 @@ LevelRun Pilot::play(const std::string& level, double limit) {
       break;
     }
     if (!stateOfLevel(state(), level)) {
-      run.completed = true;
+      // A death before any checkpoint of the level restarts elsewhere (the cinematic): that is
+      // leaving the level, not finishing it.
+      if (diedAt >= 0 && elapsed_ - diedAt < 10.0)
+        stuck(run, nullptr, "died and the game left the level");
+      else
+        run.completed = true;
       break;
     }
     if (elapsed_ >= end) {
@@ -337,6 +345,7 @@ LevelRun Pilot::play(const std::string& level, double limit) {
     const Vec3 at = position();
     const bool alive = sight_.health() > 0;
     if (!alive) {
+      diedAt = elapsed_;
       idle();
       frame();
       continue;
@@ -394,7 +403,9 @@ LevelRun Pilot::play(const std::string& level, double limit) {
     // Progress: walking that gets nowhere means something is in the way.
     if (elapsed_ - windowAt_ >= kStallWindow) {
       const bool walking = hold_.walk;
-      if (walking && flatDistance(windowStart_, position()) < kStallDistance) {
+      // Progress is getting nearer the target: the coast after a step aside is no progress.
+      const float gained = flatDistance(windowStart_, target->point) - flatDistance(position(), target->point);
+      if (walking && gained < kStallDistance) {
         ++stalls_;
         if (!tryDoor() && stalls_ % 2 == 0) {
           // Step aside once, then try again.

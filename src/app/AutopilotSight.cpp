@@ -98,7 +98,8 @@ public:
     std::optional<PilotTarget> best;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (ObjectiveBase* o : group->m_lstObjectives) {
-      if (!o || o->isComplete()) continue;
+      // Optional objectives do not hold the group back: they are left to a player.
+      if (!o || o->isComplete() || !o->isCompulsory()) continue;
       if (auto t = targetFor(*o, at)) {
         const float d = flatDistance(at, t->point);
         if (d < bestDistance) best = std::move(t), bestDistance = d;
@@ -116,17 +117,23 @@ public:
   }
 
   std::optional<Enemy> enemyInSight(Vec3 from) override {
+    // The region a shot hurts most (the head before the calves), the nearest of equals: aiming at
+    // the nearest part from the hip finds the legs, and a pistol then needs a magazine per enemy.
     std::optional<Enemy> best;
     float bestDistance = kSightRange;
+    float bestMultiplier = 0;
     for (EnemyHitCollider* e : world_.findAll<EnemyHitCollider>()) {
       if (!live(e)) continue;
       const engine::Collider* c = e->object().getComponent<engine::Collider>();
       if (!c || !c->isInWorld()) continue;
       const Vec3 point = centerOf(*c);
       const float d = engine::distance(from, point);
-      if (d >= bestDistance || !inSight(from, point, c)) continue;
+      if (d >= kSightRange || e->m_fDamageMultiplier < bestMultiplier) continue;
+      if (e->m_fDamageMultiplier == bestMultiplier && d >= bestDistance) continue;
+      if (!inSight(from, point, c)) continue;
       best = Enemy{point};
       bestDistance = d;
+      bestMultiplier = e->m_fDamageMultiplier;
     }
     return best;
   }

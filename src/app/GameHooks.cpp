@@ -5,6 +5,8 @@
 #include "app/Reports.hpp"
 #include "core/GameObjectManager.hpp"
 #include "core/GameStateMachine.hpp"
+#include "enemies/EnemyBase.hpp"
+#include "enemies/EnemyManager.hpp"
 #include "engine/Pointer.hpp"
 #include "engine/Reflection.hpp"
 #include "engine/Text.hpp"
@@ -12,6 +14,8 @@
 #include "inventory/InventoryEnums.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "inventory/InventoryManager.hpp"
+#include "inventory/ItemDropBase.hpp"
+#include "inventory/ItemDropManager.hpp"
 #include "levels/WeaponInfo.hpp"
 #include "objectives/ObjectiveGroupBase.hpp"
 #include "objectives/ObjectiveManager.hpp"
@@ -34,10 +38,38 @@ GameHooks::~GameHooks() = default;
 
 void GameHooks::detach() { events_->detach(); }
 
+namespace {
+
+// What a script may aim at or walk to by name: a registered object, an active enemy or drop by
+// its task id (an enemy at its torso, where a shot lands), or a part of any of them
+// ("L1_KeypadDoor_102/Keypad/Key2", "SN_101/Head").
+engine::SceneObject* findScriptTarget(const std::string& name) {
+  const std::size_t slash = name.find('/');
+  const std::string id = name.substr(0, slash);
+  engine::SceneObject* root = GameObjectManager::GetGameObjectById(id);
+  std::string_view part = slash == std::string::npos ? std::string_view{} : std::string_view(name).substr(slash + 1);
+  for (const auto& [type, label] : engine::EnumNames<ENEMY_TYPE>::values) {
+    if (root) break;
+    if (EnemyBase* enemy = EnemyManager::GetActiveEnemyWithID(type, id)) {
+      root = &enemy->object();
+      if (part.empty() && root->findPath("Torso")) part = "Torso";
+    }
+  }
+  for (const auto& [type, label] : engine::EnumNames<ITEM_TYPE>::values) {
+    if (root) break;
+    if (type != ITEM_TYPE::ITEM_NONE)
+      if (ItemDropBase* drop = ItemDropManager::GetActiveItem(type, id)) root = &drop->object();
+  }
+  if (!root || part.empty()) return root;
+  return root->findPath(part);
+}
+
+}  // namespace
+
 GameProbe GameHooks::probe() {
   GameProbe probe;
   probe.stateName = [] { return GameStateMachine::GetCurrentState(); };
-  probe.findId = [](const std::string& id) { return GameObjectManager::GetGameObjectById(id); };
+  probe.findId = [](const std::string& id) { return findScriptTarget(id); };
   probe.remoteOrigin = [] {
     if (engine::Transform* ray = ControllerManager::RayTransform()) return ray->position();
     if (engine::SceneObject* anchor = ControllerManager::CurrentControllerAnchor()) return anchor->transform().position();

@@ -197,11 +197,16 @@ bool ScriptRunner::connect(const ScriptLine& l) {
 bool ScriptRunner::point(const ScriptLine& l) {
   engine::SceneObject* target = probe_.findId ? probe_.findId(l.text) : nullptr;
   if (!target) return fail(l, "no registered object \"" + l.text + "\"");
-  engine::Vec3 from = probe_.remoteOrigin ? probe_.remoteOrigin() : engine::Vec3{};
-  engine::Vec3 dir = target->transform().position() - from;
-  engine::Quat toTracking = probe_.trackingToWorld ? engine::inverse(probe_.trackingToWorld()) : engine::Quat::identity();
-  input().setOrientation(controller_, toTracking * engine::lookRotation(dir));
-  frame();
+  // The ray starts at the muzzle, which moves as the remote turns: aim again from where it went,
+  // so that small targets (keypad keys) are hit and not only large ones.
+  for (int pass = 0; pass < 3; ++pass) {
+    engine::Vec3 from = probe_.remoteOrigin ? probe_.remoteOrigin() : engine::Vec3{};
+    engine::Vec3 dir = target->transform().position() - from;
+    engine::Quat toTracking =
+        probe_.trackingToWorld ? engine::inverse(probe_.trackingToWorld()) : engine::Quat::identity();
+    input().setOrientation(controller_, toTracking * engine::lookRotation(dir));
+    frame();
+  }
   return true;
 }
 

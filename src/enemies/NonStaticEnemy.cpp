@@ -237,8 +237,25 @@ std::optional<engine::Vec3> NonStaticEnemy::playerPointOnMesh() const {
 
 void NonStaticEnemy::toggleRagdoll(bool a_bIsEnabled) {
   if (engine::Animator* animator = m_Animator.get()) animator->setEnabled(!a_bIsEnabled);
+  if (a_bIsEnabled && !m_bIsRagdollOn) {
+    m_lstRagdollPoses.clear();
+    for (const auto& ref : m_lstRagdollRigidbodies) {
+      const engine::RigidBody* body = ref.get();
+      m_lstRagdollPoses.push_back(body ? RagdollPose{body->transform().localPosition(), body->transform().localRotation()}
+                                       : RagdollPose{});
+    }
+  }
   for (const auto& ref : m_lstRagdollRigidbodies)
     if (engine::RigidBody* body = ref.get()) body->setKinematic(!a_bIsEnabled);
+  if (!a_bIsEnabled && m_bIsRagdollOn) {
+    for (std::size_t i = 0; i < m_lstRagdollRigidbodies.size() && i < m_lstRagdollPoses.size(); ++i) {
+      engine::RigidBody* body = m_lstRagdollRigidbodies[i].get();
+      if (!body) continue;
+      body->transform().setLocalPosition(m_lstRagdollPoses[i].position);
+      body->transform().setLocalRotation(m_lstRagdollPoses[i].rotation);
+    }
+  }
+  m_bIsRagdollOn = a_bIsEnabled;
 }
 
 void NonStaticEnemy::setTrigger(std::string_view a_strTrigger) {

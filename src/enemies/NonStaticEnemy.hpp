@@ -116,6 +116,14 @@ protected:
   bool m_bPlayerSeenThisFrame = false;
 
 private:
+  // Where the ragdoll's parts sat on the body when it went limp: a pooled enemy comes back with
+  // its hit regions in place, not where they fell.
+  struct RagdollPose {
+    engine::Vec3 position;
+    engine::Quat rotation;
+  };
+  std::vector<RagdollPose> m_lstRagdollPoses;
+  bool m_bIsRagdollOn = false;
   void setAction(void (NonStaticEnemy::*a_Action)()) noexcept {
     m_actNavStateUpdate = static_cast<StateAction>(a_Action);
   }

@@ -60,6 +60,7 @@ void registerEnvironmentTypes(engine::TypeRegistry& registry) {
       .field("m_strAudClipDoorOpening", &InteractiveDoor::m_strAudClipDoorOpening)
       .field("m_strAudClipDoorClosing", &InteractiveDoor::m_strAudClipDoorClosing)
       .field("m_bIsDoorLocked", &InteractiveDoor::m_bIsDoorLocked)
+      .field("m_colDoorLeaf", &InteractiveDoor::m_colDoorLeaf)
       .method("lockDoor", &InteractiveDoor::lockDoor);
   registerRecord<KeypadEntry>(registry, "ns_Brindle.KeypadEntry")
       .field("m_iPreSetCode", &KeypadEntry::m_iPreSetCode);

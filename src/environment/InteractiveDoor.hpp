@@ -90,6 +90,8 @@ public:
   std::string m_strAudClipDoorOpening = "AudClip_DoorOpen";
   std::string m_strAudClipDoorClosing = "AudClip_DoorClose";
   bool m_bIsDoorLocked = false;
+  // The solid leaf: off while the door stands open, so that bodies pass through the doorway.
+  engine::Ref<engine::Collider> m_colDoorLeaf;
 };
 
 // What the pointer hits on a door or cabinet.

@@ -51,19 +51,20 @@ TEST(AutoplayTest, EveryShippedLevelIsCompletedTheSameWayForASeed) {
 
 TEST(AutoplayTest, ALockedDoorOnTheOnlyWayNamesTheObjectiveAndWhereItStoppedWithinTheLimit) {
   ScratchDir dir("autoplay-blocked");
-  // A locked door without a keypad, as wide as the doorway out of the infirmary.
+  // A locked door without a keypad, as wide as the doorway out of the infirmary, just before the
+  // infirmary's own door.
   const auto data = dataWith(dir, "Level1",
-                             R"({"instance": "Door_Locked", "name": "L1_BlockedDoor", "position": [0, 0, 8.1], "scale": [2.2, 1, 1]})");
+                             R"({"instance": "Door_Locked", "name": "L1_BlockedDoor", "position": [0, 0, 7.9], "scale": [2.2, 1, 1]})");
   ProgramRun run = runVeldrun({"autoplay", "--quiet", "--level", "Level1", "--data", data.string(), "--level-seconds", "90",
                                "--json", dir.file("r.json").string()});
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("autoplay Level1: not completed"), std::string::npos) << run.output;
-  // The infirmary's own objective is met at the door; the next one is where it stops.
-  EXPECT_NE(run.output.find("stuck at objective 'L1_101_O1'"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("blocked by the locked door 'L1_BlockedDoor' at (0, 0, 8.1)"), std::string::npos) << run.output;
+  // The infected and the health pack are done in the infirmary; the way out is where it stops.
+  EXPECT_NE(run.output.find("stuck at objective 'L1_100_O1'"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("blocked by the locked door 'L1_BlockedDoor' at (0, 0, 7.9)"), std::string::npos) << run.output;
 
   const std::string json = readFile(dir.file("r.json"));
-  EXPECT_NE(json.find("\"objectivesDone\": [\"L1_100_O1\", \"Level1_100\"]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"objectivesDone\": [\"L1_100_O2\", \"L1_100_O3\"]"), std::string::npos) << json;
   const std::size_t seconds = json.find("\"seconds\": "), position = json.find("\"position\": [");
   ASSERT_NE(seconds, std::string::npos) << json;
   ASSERT_NE(position, std::string::npos) << json;
@@ -73,7 +74,7 @@ TEST(AutoplayTest, ALockedDoorOnTheOnlyWayNamesTheObjectiveAndWhereItStoppedWith
   char comma = 0;
   xyz >> x >> comma >> y >> comma >> z;
   // In front of the door, on the infirmary's side.
-  EXPECT_NEAR(z, 7.7, 0.4) << json;
+  EXPECT_NEAR(z, 7.45, 0.4) << json;
   EXPECT_NEAR(x, 0.0, 1.0) << json;
 }
 

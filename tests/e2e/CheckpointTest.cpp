@@ -32,18 +32,19 @@ constexpr const char* kCheckpointKey = "tester_VELDRUN_CHECKPOINT_LEVEL";
 constexpr const char* kSave102 = "tester_VELDRUN_LEVEL1_102";
 constexpr const char* kSave104 = "tester_VELDRUN_LEVEL1_104";
 
-// What the player carries into Level1_102 on the scripted road: Level1_100's authored state
-// (health 80, the pistol with 20 rounds, 10 in the magazine, a cracked helmet) less the 20
-// points the warehouse ceiling takes in Level1_101. The melee category holds the bare hands.
+// What the player carries into Level1_102 on the scripted road: the pistol with 20 rounds, 10 in
+// the magazine (Level1_100's 20 less the shots, plus the ammunition picked up, reloaded), the
+// chainsaw taken in Level1_101, the helmet found there (a whole one, strength 40) and full health
+// after the two health packs.
 SubLevelSavedData stateAtLevel1_102() {
   SubLevelSavedData s;
-  s.m_iPlayerHealth = 60;
-  s.m_WeaponInventory.m_MeleeWeaponInfo.m_WeaponType = WEAPON_TYPE::UNARMED;
+  s.m_iPlayerHealth = 100;
+  s.m_WeaponInventory.m_MeleeWeaponInfo.m_WeaponType = WEAPON_TYPE::CHAINSAW;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_WeaponType = WEAPON_TYPE::FN57;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_iTotalBulletsCount = 20;
   s.m_WeaponInventory.m_SecondaryWeaponInfo.m_iBulletInFirstMag = 10;
   s.m_WeaponInventory.m_CurrentWeaponCateogoryType = WEAPON_CATEGORY_TYPE::SECONDARY;
-  s.m_ItemInventory.m_HelmetStructure.m_iHelmetStrength = 0;
+  s.m_ItemInventory.m_HelmetStructure.m_iHelmetStrength = 40;
   s.m_ItemInventory.m_HelmetStructure.m_bIsHelmetCarried = true;
   return s;
 }
@@ -120,7 +121,7 @@ TEST(CheckpointTest, ASecondRunContinuesAtTheCheckpointWithExactlyTheSavedState)
     ASSERT_EQ(game.play("call GameManager.OnContinueFromLastSavedSelected\nuntil state Level1_102 within 3\nwait 0.5\n").status,
               app::RunResult::Status::Finished);
     EXPECT_EQ(game.state(), "Level1_102");
-    EXPECT_EQ(PlayerManager::HealthMeter(), 60);
+    EXPECT_EQ(PlayerManager::HealthMeter(), 100);
     EXPECT_EQ(liveState().toJsonText(), stored);
     const engine::Vec3 at = PlayerManager::GetPosition();
     EXPECT_NEAR(at.z, 16.0f, 0.01f);  // the sub-level's start, not where the last run stopped
@@ -132,7 +133,7 @@ TEST(CheckpointTest, ASecondRunContinuesAtTheCheckpointWithExactlyTheSavedState)
   ProgramRun second = runVeldrun(playArgs(prefs, "continue.txt"));
   EXPECT_EQ(second.exitCode, 0) << second.output;
   EXPECT_NE(second.output.find("veldrun: state Level1_102, "), std::string::npos) << second.output;
-  EXPECT_NE(second.output.find(", health 60\n"), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find(", health 100\n"), std::string::npos) << second.output;
 }
 
 // ---- killed runs ----------------------------------------------------------------------------

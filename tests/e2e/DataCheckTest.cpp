@@ -62,7 +62,7 @@ TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
        "\"m_strTriggerSequenceOnInteract\": \"L1_103_OnC4Plant\"",
        ".m_strTriggerSequenceOnInteract: sequence 'L1_103_OnC4Plant' is in neither the task list of 'Level1'"},
       {"scenes/Level1.json", "\"m_iPreSetCode\": 8", "\"m_iPreSetCode\": 5",
-       ".m_lstKeypadEntries: code '2550' repeats a digit"},
+       ".m_lstKeypadEntries: code '2551' repeats a digit"},
       {"templates/Door_Keypad.json", "\"m_iPreSetCode\": 9", "\"m_iPreSetCode\": 12",
        ".m_lstKeypadEntries: 12 is not a key of the keypad (0-9)"},
       {"Resources/TaskListAssets/Credits.json", "\"m_iSequenceCount\": 4", "\"m_iSequenceCount\": 3",

@@ -3,6 +3,9 @@
 // continues from the saved checkpoint.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "RunProgram.hpp"
 #include "engine/Prefs.hpp"
 #include "GameSession.hpp"
@@ -10,6 +13,11 @@
 using namespace e2e;
 
 namespace {
+
+std::string readText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::string dataScript(const char* name) { return (std::filesystem::path(VELDRUN_DATA_DIR) / "scripts" / name).string(); }
 
@@ -38,11 +46,14 @@ TEST(FullGameTest, OneScriptPlaysTheWholeGameAndTheSameBytesComeOutTwice) {
                  "Entered: OBJECTIVES", "Entered: INSTRUCTIONS", "Entered: LAST_CHECKPOINT",
                  "Entering State: Level1_100   , Old State : Level1_100", "Entering State: Level1_101",
                  "Entering State: Level1_102", "Entering State: Level1_103",
+                 "player killed",  // by the courtyard's turret, with its bomb going off
                  "Entering State: Level1_102   , Old State : Level1_103",  // the death's restart
                  "Entering State: Level1_104", "Entered: GO_HOME", "Entering State: Home_000",
                  "Entering State: Level1_104   , Old State : Home_000", "Entering State: Credits_000",
                  "Entering State: Home_000   , Old State : Credits_000", "veldrun: state Home_000"});
   EXPECT_EQ(first.output.find("ERROR"), std::string::npos) << first.output;
+  // The death comes from the game, not from a scripted call.
+  EXPECT_EQ(readText(dataScript("full-game.txt")).find("InflictDamage"), std::string::npos);
   {
     engine::SqliteKeyValueStore store(prefs);
     EXPECT_EQ(store.getInt("tester_VELDRUN_GAMES_COMPLETED"), 1);

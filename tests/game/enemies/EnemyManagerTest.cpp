@@ -94,6 +94,9 @@ TEST_F(EnemyManagerTest, KillCountsOnceTurnsRagdollAndReturnsAfterTheDelayWithAF
   EXPECT_EQ(events.count("KILL"), 1u);
   EXPECT_FALSE(z->m_Animator->enabled());
   EXPECT_FALSE(z->m_lstRagdollRigidbodies[0]->isKinematic());
+  engine::Transform& bone = z->m_lstRagdollRigidbodies[0]->transform();
+  const engine::Vec3 rest = bone.localPosition();
+  bone.setLocalPosition(rest + engine::Vec3{0.4f, -1.2f, 0.3f});  // where the fall left it
 
   seconds(1.9);
   EXPECT_TRUE(z->object().activeSelf());
@@ -108,6 +111,8 @@ TEST_F(EnemyManagerTest, KillCountsOnceTurnsRagdollAndReturnsAfterTheDelayWithAF
   EXPECT_EQ(again->m_iCurrentLifeCounter, 100);
   EXPECT_TRUE(again->m_Animator->enabled());
   EXPECT_TRUE(again->m_lstRagdollRigidbodies[0]->isKinematic());
+  EXPECT_LT(engine::distance(again->m_lstRagdollRigidbodies[0]->transform().localPosition(), rest), 1e-4f)
+      << "the parts are back on the body, where shots and blades find them";
   EXPECT_EQ(region(again, "LeftArm")->m_iCurrentDamageResistance, 20);
 }
 

@@ -22,6 +22,7 @@ struct KnobDoor {
   engine::SpriteRenderer* knob = nullptr;
   engine::Animator* animator = nullptr;
   engine::Collider* handleCollider = nullptr;
+  engine::Collider* leaf = nullptr;
   InteractiveDoorHandle* handle = nullptr;
   UnpooledAudioSource* audio = nullptr;
 };
@@ -60,6 +61,8 @@ protected:
       side1.transform().setPosition({0, 1, -1});
       d.m_goDoorSide1 = &side1;
       d.m_InteractiveDoorHandle = parts.handle;
+      parts.leaf = &world->createObject(name + "Leaf", &o).addComponent<engine::BoxCollider>();
+      d.m_colDoorLeaf = parts.leaf;
     }
     d.onDoorCreated();
     return d;
@@ -99,6 +102,7 @@ TEST_F(DoorsTest, RoomDoorOpensAwayFromThePlayerAndClosesWhenTheLastBodyLeaves) 
     p.animator->resetTrigger(c.trigger);
     EXPECT_TRUE(d.IsDoorOpen());
     EXPECT_FALSE(p.handleCollider->enabled());
+    EXPECT_FALSE(p.leaf->enabled()) << "an open doorway lets bodies through";
     EXPECT_EQ(p.knob->color(), kDeactivated);
     EXPECT_EQ(heard(*p.audio), "AudClip_DoorOpen");
   }
@@ -106,6 +110,7 @@ TEST_F(DoorsTest, RoomDoorOpensAwayFromThePlayerAndClosesWhenTheLastBodyLeaves) 
   EXPECT_EQ(heard(*p.audio), "") << "a reset closes silently";
   EXPECT_TRUE(p.animator->isTriggerSet("DoorClose"));
   EXPECT_TRUE(p.handleCollider->enabled());
+  EXPECT_TRUE(p.leaf->enabled()) << "a closed door blocks again";
 
   // Proximity: two bodies (one with two colliders) in; the door closes when the last entry goes.
   auto& detector = world->createObject("Near").addComponent<InteractiveDoorProximityDetector>();
@@ -131,6 +136,7 @@ TEST_F(DoorsTest, RoomDoorOpensAwayFromThePlayerAndClosesWhenTheLastBodyLeaves) 
   enemy.setActive(false);  // returned to its pool inside the volume: no exit comes
   step();
   EXPECT_FALSE(d.IsDoorOpen());
+  EXPECT_TRUE(p.leaf->enabled());
   EXPECT_EQ(heard(*p.audio), "AudClip_DoorClose");
 }
 
