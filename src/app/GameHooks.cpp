@@ -26,7 +26,8 @@ using namespace ns_Brindle;
 GameHooks::GameHooks(engine::World& world, std::function<void(const std::string&)> printPanel,
                      std::function<void(const std::string&)> printGame)
     : world_(world),
-      panels_(std::make_unique<PanelPrinter>(std::move(printPanel))),
+      panelView_(std::make_shared<PanelView>()),
+      panels_(std::make_unique<PanelPrinter>(std::move(printPanel), panelView_)),
       events_(std::make_unique<GameEventLog>(world, std::move(printGame))) {}
 
 GameHooks::~GameHooks() = default;
