@@ -118,7 +118,8 @@ void TraceRecorder::recordSample(double loopTime) {
   s.heading = 0;
   s.pointerOn = false;
   s.pointerHit.clear();
-  if (auto* pointers = world_.findService<engine::PointerSystem>()) {
+  if (!pointers_) pointers_ = world_.findService<engine::PointerSystem>();
+  if (engine::PointerSystem* pointers = pointers_) {
     if (!pointers->rigs().empty()) {
       const engine::TrackedRig* rig = pointers->rigs().front();
       engine::SceneObject* head = rig->head().get();

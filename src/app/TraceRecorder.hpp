@@ -12,6 +12,7 @@
 #include "tools/TraceFile.hpp"
 
 namespace engine {
+class PointerSystem;
 class World;
 }
 
@@ -58,6 +59,7 @@ private:
   std::string state_;
   tools::Sample sample_;            // reused between samples
   std::vector<engine::Vec3> tris_;  // scratch
+  engine::PointerSystem* pointers_ = nullptr;  // the world's, once found
 };
 
 }  // namespace app
