@@ -11,6 +11,8 @@
 #include "inventory/InventoryEnums.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "inventory/InventoryManager.hpp"
+#include "inventory/ItemDropBase.hpp"
+#include "inventory/ItemDropManager.hpp"
 #include "levels/WeaponInfo.hpp"
 #include "objectives/ObjectiveGroupBase.hpp"
 #include "objectives/ObjectiveManager.hpp"
@@ -37,7 +39,14 @@ void GameHooks::detach() { events_->detach(); }
 GameProbe GameHooks::probe() {
   GameProbe probe;
   probe.stateName = [] { return GameStateMachine::GetCurrentState(); };
-  probe.findId = [](const std::string& id) { return GameObjectManager::GetGameObjectById(id); };
+  // A registered object, or else an item drop in the world by its id (drops are not registered).
+  probe.findId = [](const std::string& id) -> engine::SceneObject* {
+    if (engine::SceneObject* o = GameObjectManager::GetGameObjectById(id)) return o;
+    if (!ItemDropManager::s_Instance) return nullptr;
+    for (const auto& [type, name] : engine::EnumNames<ITEM_TYPE>::values)
+      if (ItemDropBase* drop = ItemDropManager::GetActiveItem(type, id)) return &drop->object();
+    return nullptr;
+  };
   probe.remoteOrigin = [] {
     if (engine::Transform* ray = ControllerManager::RayTransform()) return ray->position();
     if (engine::SceneObject* anchor = ControllerManager::CurrentControllerAnchor()) return anchor->transform().position();
