@@ -97,6 +97,13 @@ add("allocs.per_frame.walking", ns("BM_GameFrameWalking/min_time:2.000", "allocs
 add("allocs.per_frame.crowd100", ns("BM_CrowdFrame/100", "allocs/frame"), "allocs")
 add("allocs.per_frame.enemies100", ns("BM_EnemyFrame100Chasing", "allocs/frame"), "allocs")
 add("allocs.per_dispatch.bus", ns("BM_Dispatch/16", "allocs/dispatch"), "allocs")
+for script in ("standing600", "demo"):
+    run = f"BM_TraceCost/{script}/iterations:{6 if script == 'standing600' else 20}"
+    add(f"trace.{script}.plain_ms", ns(run, "plain_ms"), "ms")
+    add(f"trace.{script}.traced_ms", ns(run, "traced_ms"), "ms")
+    add(f"trace.{script}.traced_over_plain", ns(run, "traced/plain"), "x")
+    add(f"trace.{script}.size_mb", ns(run, "trace_MB"), "MB")
+    add(f"trace.{script}.allocs_per_record", ns(run, "allocs/record"), "allocs")
 
 values = {n: v for n, v, _ in figures}
 def ratio(a, b):

@@ -552,7 +552,7 @@ int runAutoplay(const AutoplayOptions& o) {
         std::fprintf(stderr, "veldrun: cannot write the trace %s\n", traceFile.c_str());
         return 2;
       }
-      recorder = std::make_unique<TraceRecorder>(world, traceOut, 1.0 / 30, makeTraceSources(world));
+      recorder = std::make_unique<TraceRecorder>(world, traceOut, 1.0 / 30, makeTraceSources(world, hooks->panelView()));
     }
     if (!world.start("Init")) {
       std::fprintf(stderr, "veldrun: the start-up scene \"Init\" does not load from %s\n", o.data.c_str());

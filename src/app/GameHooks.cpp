@@ -31,7 +31,8 @@ using namespace ns_Brindle;
 GameHooks::GameHooks(engine::World& world, std::function<void(const std::string&)> printPanel,
                      std::function<void(const std::string&)> printGame)
     : world_(world),
-      panels_(std::make_unique<PanelPrinter>(std::move(printPanel))),
+      panelView_(std::make_shared<PanelView>()),
+      panels_(std::make_unique<PanelPrinter>(std::move(printPanel), panelView_)),
       events_(std::make_unique<GameEventLog>(world, std::move(printGame))) {}
 
 GameHooks::~GameHooks() = default;
@@ -49,14 +50,14 @@ engine::SceneObject* findScriptTarget(const std::string& name) {
   engine::SceneObject* root = GameObjectManager::GetGameObjectById(id);
   std::string_view part = slash == std::string::npos ? std::string_view{} : std::string_view(name).substr(slash + 1);
   for (const auto& [type, label] : engine::EnumNames<ENEMY_TYPE>::values) {
-    if (root) break;
+    if (root || !EnemyManager::s_Instance) break;
     if (EnemyBase* enemy = EnemyManager::GetActiveEnemyWithID(type, id)) {
       root = &enemy->object();
       if (part.empty() && root->findPath("Torso")) part = "Torso";
     }
   }
   for (const auto& [type, label] : engine::EnumNames<ITEM_TYPE>::values) {
-    if (root) break;
+    if (root || !ItemDropManager::s_Instance) break;
     if (type != ITEM_TYPE::ITEM_NONE)
       if (ItemDropBase* drop = ItemDropManager::GetActiveItem(type, id)) root = &drop->object();
   }

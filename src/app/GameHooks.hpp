@@ -19,6 +19,7 @@ namespace app {
 
 class GameEventLog;
 class PanelPrinter;
+class PanelView;
 
 // What the player has and where, read from the game's managers.
 struct PlayerFacts {
@@ -51,9 +52,12 @@ public:
   std::string check(const ScriptLine& line) const;
   // Unsubscribes from the game (before the world shuts down).
   void detach();
+  // The panel view the printer reads; a trace of the run reads the same one.
+  const std::shared_ptr<PanelView>& panelView() const noexcept { return panelView_; }
 
 private:
   engine::World& world_;
+  std::shared_ptr<PanelView> panelView_;
   std::unique_ptr<PanelPrinter> panels_;
   std::unique_ptr<GameEventLog> events_;
 };

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "engine/Object.hpp"
 #include "engine/World.hpp"
 
 namespace app {
@@ -23,11 +22,11 @@ bool samePanels(std::string_view a, std::string_view b) {
 
 void PanelPrinter::afterFrame(engine::World& world) {
   const double now = world.time().unscaledTime();
-  const std::uint64_t revision = engine::PresentationRevision::value();
-  const bool changed = (!started_ || revision != revision_) && view_.poll(world);
-  revision_ = revision;
+  view_->refresh(world);
+  const bool changed = !started_ || view_->changes() != seen_;
+  seen_ = view_->changes();
   if (changed) {
-    const std::string& line = view_.line();
+    const std::string& line = view_->line();
     if (!started_) {
       started_ = true;
       printed_ = line;
@@ -45,7 +44,7 @@ void PanelPrinter::afterFrame(engine::World& world) {
   }
   if (pending_ && now - changedAt_ >= kSettleSeconds) {
     pending_ = false;
-    if (view_.line() != printed_) emit(view_.line());
+    if (view_->line() != printed_) emit(view_->line());
   }
 }
 

@@ -4,9 +4,10 @@
 // a panel appearing or going away is printed at once.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "ui/PanelTextView.hpp"
+#include "app/PanelView.hpp"
 
 namespace engine {
 class World;
@@ -18,20 +19,22 @@ class PanelPrinter {
 public:
   static constexpr double kSettleSeconds = 0.3;
 
-  explicit PanelPrinter(std::function<void(const std::string&)> print) : print_(std::move(print)) {}
+  // Prints from `view`, which others may read too.
+  PanelPrinter(std::function<void(const std::string&)> print, std::shared_ptr<PanelView> view)
+      : print_(std::move(print)), view_(std::move(view)) {}
 
   // After each frame. The panels are only looked at when something they could show changed.
   void afterFrame(engine::World& world);
   // The view as it stands (the last one built).
-  const std::string& line() const noexcept { return view_.line(); }
+  const std::string& line() const noexcept { return view_->line(); }
 
 private:
   void emit(const std::string& line);
 
   std::function<void(const std::string&)> print_;
-  ns_Brindle::PanelTextView view_;
+  std::shared_ptr<PanelView> view_;
   std::string printed_;
-  std::uint64_t revision_ = 0;
+  std::uint64_t seen_ = 0;  // the view's change count last looked at
   bool started_ = false;
   bool pending_ = false;
   double changedAt_ = 0;

@@ -68,7 +68,8 @@ void TraceRecorder::event(double loopTime, std::string kind, std::string text) {
 
 void TraceRecorder::afterFrame(double loopTime) {
   if (world_.activeSceneName() != scene_) recordScene(loopTime);
-  const std::string state = sources_.stateName ? sources_.stateName() : std::string();
+  static const std::string kNoState;
+  const std::string& state = sources_.stateName ? sources_.stateName() : kNoState;
   const bool changed = state != state_;
   if (changed) {
     if (!state.empty()) event(loopTime, "state", state);
@@ -117,7 +118,8 @@ void TraceRecorder::recordSample(double loopTime) {
   s.heading = 0;
   s.pointerOn = false;
   s.pointerHit.clear();
-  if (auto* pointers = world_.findService<engine::PointerSystem>()) {
+  if (!pointers_) pointers_ = world_.findService<engine::PointerSystem>();
+  if (engine::PointerSystem* pointers = pointers_) {
     if (!pointers->rigs().empty()) {
       const engine::TrackedRig* rig = pointers->rigs().front();
       engine::SceneObject* head = rig->head().get();
@@ -142,7 +144,6 @@ void TraceRecorder::recordSample(double loopTime) {
   s.enemies.clear();
   s.drops.clear();
   s.interactables.clear();
-  s.panels.clear();
   if (sources_.enemies) sources_.enemies(s.enemies);
   if (sources_.drops) sources_.drops(s.drops);
   if (sources_.interactables) sources_.interactables(s.interactables);

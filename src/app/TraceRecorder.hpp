@@ -12,6 +12,7 @@
 #include "tools/TraceFile.hpp"
 
 namespace engine {
+class PointerSystem;
 class World;
 }
 
@@ -19,15 +20,19 @@ namespace app {
 
 // What the recorder reads of the game (the game's side lives in TraceSources.cpp).
 struct TraceSources {
-  std::function<std::string()> stateName;
+  std::function<const std::string&()> stateName;
   std::function<int()> health;                         // -1 when there is no player
   std::function<engine::Vec3()> playerPosition;
   std::function<void(std::vector<tools::Actor>&)> enemies, drops, interactables;
-  std::function<void(std::vector<std::string>&)> panels;  // one line a visible panel
+  // One line a visible panel. Brings `out` up to date: it holds what the previous call left.
+  std::function<void(std::vector<std::string>&)> panels;
 };
 
-// The game's sources for a world running the shipped game.
-TraceSources makeTraceSources(engine::World& world);
+class PanelView;
+
+// The game's sources for a world running the shipped game. The panels are read from `panels`
+// (shared with the program's panel channel), or from a view of their own without one.
+TraceSources makeTraceSources(engine::World& world, std::shared_ptr<PanelView> panels = {});
 
 class TraceRecorder {
 public:
@@ -54,6 +59,7 @@ private:
   std::string state_;
   tools::Sample sample_;            // reused between samples
   std::vector<engine::Vec3> tris_;  // scratch
+  engine::PointerSystem* pointers_ = nullptr;  // the world's, once found
 };
 
 }  // namespace app

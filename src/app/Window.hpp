@@ -13,12 +13,14 @@ class World;
 
 namespace app {
 
+class PanelView;
+
 // What a run calls on a live session (the program builds the world, the session drives it).
 class LiveSession {
 public:
   virtual ~LiveSession() = default;
-  // The world has started.
-  virtual void attach(engine::World& world) = 0;
+  // The world has started; `panels` is the program's panel view.
+  virtual void attach(engine::World& world, std::shared_ptr<PanelView> panels) = 0;
   // After each frame, with the loop time it ended at.
   virtual void afterFrame(double loopTime) = 0;
   // A line of the game-events channel.

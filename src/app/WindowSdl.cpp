@@ -113,9 +113,9 @@ public:
     return true;
   }
 
-  void attach(engine::World& world) override {
+  void attach(engine::World& world, std::shared_ptr<PanelView> panels) override {
     world_ = &world;
-    recorder_ = std::make_unique<TraceRecorder>(world, live_, 0, makeTraceSources(world));
+    recorder_ = std::make_unique<TraceRecorder>(world, live_, 0, makeTraceSources(world, std::move(panels)));
   }
 
   void afterFrame(double loopTime) override {

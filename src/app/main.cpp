@@ -228,7 +228,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
       out.setWorld(nullptr);
       return report;
     }
-    recorder = std::make_unique<app::TraceRecorder>(world, traceOut, o.traceEvery, app::makeTraceSources(world));
+    recorder = std::make_unique<app::TraceRecorder>(world, traceOut, o.traceEvery, app::makeTraceSources(world, hooks->panelView()));
   }
   auto after = probe.afterFrame;
   probe.afterFrame = [&] {
@@ -245,7 +245,7 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   }
   app::ScriptRunner runner(world, std::move(probe), static_cast<float>(1.0 / o.fps), logWatch);
   runnerPtr = &runner;
-  if (live) live->attach(world);
+  if (live) live->attach(world, hooks->panelView());
   report.result = live ? live->drive(runner, o.seconds) : runner.run(script, o.seconds);
   report.state = runner.probe().stateName ? runner.probe().stateName() : std::string();
   report.facts = hooks->facts();

@@ -222,6 +222,7 @@ SceneObject* World::find(std::string_view path) const {
 void World::componentAttached(Component& c) {
   c.sequence_ = nextSequence_++;
   allComponents_.push_back(&c);
+  ++componentSetRevision_;
   if (c.object_->isTemplate()) return;
   if (deferCallbacks())
     pendingRefresh_.push_back(&c);
@@ -297,6 +298,7 @@ SceneObject& World::cloneTree(const SceneObject& from, SceneObject* parent, int 
     o.components_.push_back(std::move(owned));
     comp->sequence_ = nextSequence_++;
     allComponents_.push_back(comp);
+    ++componentSetRevision_;
     remap.add(c.get(), comp);
     pairs.emplace_back(comp, c.get());
   }
@@ -352,6 +354,7 @@ void World::destroyBatch(std::vector<SceneObject*> roots) {
   std::sort(comps.begin(), comps.end(),
             [](const Component* a, const Component* b) { return a->sequence_ > b->sequence_; });
   for (Component* c : comps) c->destroyed_ = true;
+  if (!comps.empty()) ++componentSetRevision_;
   for (Component* c : comps) {
     if (c->running_) {
       c->running_ = false;

@@ -92,6 +92,9 @@ public:
       if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_) out.push_back(t);
     return out;
   }
+  // Changes whenever a component joins or leaves the world, so a caller may keep what findAll
+  // found until it does. Only ever compared for equality.
+  std::uint64_t componentSetRevision() const noexcept { return componentSetRevision_; }
 
   // ---- templates ----
   // A template by name: registered in code, or loaded on first use from data/templates/<name>.json.
@@ -242,6 +245,7 @@ private:
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> allComponents_;              // creation order
+  std::uint64_t componentSetRevision_ = 0;
   std::vector<Component*> running_;                    // active and enabled, creation order
   std::vector<Component*> passBuffer_;
   bool runningDirty_ = false;

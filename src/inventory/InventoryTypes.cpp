@@ -2,6 +2,7 @@
 
 #include "engine/Physics.hpp"
 #include "engine/Registration.hpp"
+#include "environment/OutlineHighlighter.hpp"
 #include "inventory/BulletDrop.hpp"
 #include "inventory/CrackedHelmetDrop.hpp"
 #include "inventory/GunWeaponDrop.hpp"
@@ -61,6 +62,7 @@ void registerInventoryTypes(engine::TypeRegistry& registry) {
       .field("m_goItemModel", &ItemDropBase::m_goItemModel)
       .field("m_iStartPoolCreatedSize", &ItemDropBase::m_iStartPoolCreatedSize)
       .field("m_ItemType", &ItemDropBase::m_ItemType)
+      .field("m_OutlineGroupHighlighterBase", &ItemDropBase::m_OutlineGroupHighlighterBase)
       .field("m_colorOutlineNormal", &ItemDropBase::m_colorOutlineNormal)
       .field("m_colorOutlineHighlighted", &ItemDropBase::m_colorOutlineHighlighted)
       .field("m_fDefaultMinViewableDistance", &ItemDropBase::m_fDefaultMinViewableDistance)

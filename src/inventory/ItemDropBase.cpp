@@ -3,6 +3,7 @@
 #include "core/EventManager.hpp"
 #include "core/GameEventTypeConst.hpp"
 #include "engine/Physics.hpp"
+#include "environment/OutlineHighlighter.hpp"
 #include "player/ControllerManager.hpp"
 #include "player/PlayerManager.hpp"
 
@@ -51,9 +52,10 @@ void ItemDropBase::SetMinViewableDistance(float a_fDistance) noexcept {
   m_fCurrentViewableDistance = a_fDistance >= MIN_VIEWABLE_DISTANCE_LIMIT ? a_fDistance : m_fDefaultMinViewableDistance;
 }
 
-void ItemDropBase::setHighlight(bool a_bIsOn, engine::Color a_Color) noexcept {
+void ItemDropBase::setHighlight(bool a_bIsOn, engine::Color a_Color) {
   m_bIsHighlighted = a_bIsOn;
   m_colCurrentOutline = a_Color;
+  if (OutlineHighlighterBase* outline = m_OutlineGroupHighlighterBase.get()) outline->toggleHighlighter(a_bIsOn, a_Color);
 }
 
 }  // namespace ns_Brindle

@@ -15,6 +15,8 @@ class Collider;
 
 namespace ns_Brindle {
 
+class OutlineHighlighterBase;
+
 // A pick-up lying in the world, taken from its type's pool. It shows its model and title only
 // near the player, turns the title to the player, highlights under the pointer and asks for
 // pick-up when interacted with. The collider stays pointable while the model is hidden.
@@ -43,7 +45,7 @@ public:
   void SetMinViewableDistance(float a_fDistance) noexcept;
   const std::string& ObjectiveTriggerOnPickup() const noexcept { return m_strObjectiveTriggerOnPickup; }
   void SetObjectiveTriggerOnPickup(std::string_view a_strTrigger) { m_strObjectiveTriggerOnPickup.assign(a_strTrigger); }
-  // The outline state the pointer reactions set (the highlighter shows it when configured).
+  // The outline state the pointer reactions set (shown by the outline highlighter, if any).
   bool IsHighlighted() const noexcept { return m_bIsHighlighted; }
   engine::Color CurrentOutlineColor() const noexcept { return m_colCurrentOutline; }
 
@@ -52,6 +54,7 @@ public:
   engine::Ref<engine::SceneObject> m_goItemModel;
   int m_iStartPoolCreatedSize = 2;
   ITEM_TYPE m_ItemType = ITEM_TYPE::ITEM_NONE;
+  engine::Ref<OutlineHighlighterBase> m_OutlineGroupHighlighterBase;  // optional
   engine::Color m_colorOutlineNormal = engine::Color::white();
   engine::Color m_colorOutlineHighlighted = engine::Color::white();
   float m_fDefaultMinViewableDistance = 10.0f;
@@ -64,7 +67,7 @@ protected:
   ItemDropBase(const ItemDropBase&) = default;
 
 private:
-  void setHighlight(bool a_bIsOn, engine::Color a_Color) noexcept;
+  void setHighlight(bool a_bIsOn, engine::Color a_Color);
 
   bool m_bIsHighlighted = false;
   engine::Color m_colCurrentOutline = engine::Color::white();

@@ -3,11 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <istream>
 #include <ostream>
+
+#include "tools/JsonText.hpp"
 
 namespace tools {
 
@@ -15,47 +16,20 @@ namespace {
 
 using json = nlohmann::json;
 
-void putNumber(std::string& out, double value, int decimals = 3) {
-  if (!std::isfinite(value)) value = 0;
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) {
-    out += '0';
-    return;
-  }
-  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-  // "-0.000" and "0.000" are the same position; write one form so traces compare byte for byte.
-  if (text.find_first_not_of("-0.") == std::string_view::npos) text = "0";
-  out += text;
+// `{"type":"<type>","time":<time>`, the opening every record shares.
+void beginRecord(std::string& line, std::string_view type, double time) {
+  line.clear();
+  line += "{\"type\":";
+  putJsonString(line, type);
+  line += ",\"time\":";
+  putJsonNumber(line, time);
 }
 
-void putInt(std::string& out, long value) {
-  char buffer[24];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
-}
-
-void putString(std::string& out, std::string_view text) {
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
+// `,"<name>":`, before a field's value.
+void key(std::string& line, std::string_view name) {
+  line += ",\"";
+  line += name;
+  line += "\":";
 }
 
 void putShapes(std::string& out, const std::vector<Shape>& shapes) {
@@ -64,21 +38,16 @@ void putShapes(std::string& out, const std::vector<Shape>& shapes) {
     const Shape& s = shapes[i];
     if (i) out += ',';
     out += '[';
-    out += s.kind == Shape::Kind::Box ? "\"b\"," : "\"c\",";
-    putString(out, s.name);
+    putJsonStrings(out, {s.kind == Shape::Kind::Box ? "b" : "c", s.name});
     out += ',';
-    putNumber(out, s.centre.x);
-    out += ',';
-    putNumber(out, s.centre.z);
+    putJsonNumbers(out, {s.centre.x, s.centre.z});
     out += ',';
     if (s.kind == Shape::Kind::Box) {
-      putNumber(out, s.halfX);
+      putJsonNumbers(out, {s.halfX, s.halfZ});
       out += ',';
-      putNumber(out, s.halfZ);
-      out += ',';
-      putNumber(out, s.yaw, 1);
+      putJsonNumber(out, s.yaw, 1);
     } else {
-      putNumber(out, s.radius);
+      putJsonNumber(out, s.radius);
     }
     out += ']';
   }
@@ -89,9 +58,7 @@ void putPoints(std::string& out, const std::vector<Point>& points) {
   out += '[';
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i) out += ',';
-    putNumber(out, points[i].x, 2);
-    out += ',';
-    putNumber(out, points[i].z, 2);
+    putJsonNumbers(out, {points[i].x, points[i].z}, 2);
   }
   out += ']';
 }
@@ -102,17 +69,11 @@ void putActors(std::string& out, const std::vector<Actor>& actors) {
     const Actor& a = actors[i];
     if (i) out += ',';
     out += '[';
-    putString(out, a.id);
+    putJsonStrings(out, {a.id, a.kind, a.state});
     out += ',';
-    putString(out, a.kind);
+    putJsonNumbers(out, {a.position.x, a.position.z});
     out += ',';
-    putString(out, a.state);
-    out += ',';
-    putNumber(out, a.position.x);
-    out += ',';
-    putNumber(out, a.position.z);
-    out += ',';
-    putNumber(out, a.heading, 1);
+    putJsonNumber(out, a.heading, 1);
     out += ',';
     putPoints(out, a.path);
     out += ']';
@@ -258,80 +219,67 @@ TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
 }
 
 void TraceWriter::scene(const SceneGeometry& g) {
-  line_.clear();
-  line_ += "{\"type\":\"scene\",\"time\":";
-  putNumber(line_, g.time);
-  line_ += ",\"name\":";
-  putString(line_, g.name);
-  line_ += ",\"floors\":";
+  beginRecord(line_, "scene", g.time);
+  key(line_, "name");
+  putJsonString(line_, g.name);
+  key(line_, "floors");
   putShapes(line_, g.floors);
-  line_ += ",\"solids\":";
+  key(line_, "solids");
   putShapes(line_, g.solids);
-  line_ += ",\"triggers\":";
+  key(line_, "triggers");
   putShapes(line_, g.triggers);
-  line_ += ",\"nav\":";
+  key(line_, "nav");
   putPoints(line_, g.navTriangles);
   line_ += "}\n";
   out_ << line_;
 }
 
 void TraceWriter::sample(const Sample& s) {
-  line_.clear();
-  line_ += "{\"type\":\"sample\",\"time\":";
-  putNumber(line_, s.time);
-  line_ += ",\"frame\":";
-  putInt(line_, s.frame);
-  line_ += ",\"state\":";
-  putString(line_, s.gameState);
-  line_ += ",\"player\":[";
-  putNumber(line_, s.player.x);
+  beginRecord(line_, "sample", s.time);
+  key(line_, "frame");
+  putJsonInt(line_, s.frame);
+  key(line_, "state");
+  putJsonString(line_, s.gameState);
+  key(line_, "player");
+  line_ += '[';
+  putJsonNumbers(line_, {s.player.x, s.playerY, s.player.z});
   line_ += ',';
-  putNumber(line_, s.playerY);
+  putJsonNumber(line_, s.heading, 1);
   line_ += ',';
-  putNumber(line_, s.player.z);
-  line_ += ',';
-  putNumber(line_, s.heading, 1);
-  line_ += ',';
-  putInt(line_, s.health);
-  line_ += "],\"pointer\":";
+  putJsonInt(line_, s.health);
+  line_ += ']';
+  key(line_, "pointer");
   if (s.pointerOn) {
     line_ += '[';
-    putNumber(line_, s.pointerFrom.x);
+    putJsonNumbers(line_, {s.pointerFrom.x, s.pointerFrom.z, s.pointerTo.x, s.pointerTo.z});
     line_ += ',';
-    putNumber(line_, s.pointerFrom.z);
-    line_ += ',';
-    putNumber(line_, s.pointerTo.x);
-    line_ += ',';
-    putNumber(line_, s.pointerTo.z);
-    line_ += ',';
-    putString(line_, s.pointerHit);
+    putJsonString(line_, s.pointerHit);
     line_ += ']';
   } else {
     line_ += "null";
   }
-  line_ += ",\"enemies\":";
+  key(line_, "enemies");
   putActors(line_, s.enemies);
-  line_ += ",\"drops\":";
+  key(line_, "drops");
   putActors(line_, s.drops);
-  line_ += ",\"interactables\":";
+  key(line_, "interactables");
   putActors(line_, s.interactables);
-  line_ += ",\"panels\":[";
+  key(line_, "panels");
+  line_ += '[';
   for (std::size_t i = 0; i < s.panels.size(); ++i) {
     if (i) line_ += ',';
-    putString(line_, s.panels[i]);
+    putJsonString(line_, s.panels[i]);
   }
   line_ += "]}\n";
   out_ << line_;
 }
 
 void TraceWriter::event(const Event& e) {
-  line_.clear();
-  line_ += "{\"type\":\"event\",\"time\":";
-  putNumber(line_, e.time);
-  line_ += ",\"kind\":";
-  putString(line_, e.kind);
-  line_ += ",\"text\":";
-  putString(line_, e.text);
+  beginRecord(line_, "event", e.time);
+  key(line_, "kind");
+  putJsonString(line_, e.kind);
+  key(line_, "text");
+  putJsonString(line_, e.text);
   line_ += "}\n";
   out_ << line_;
 }

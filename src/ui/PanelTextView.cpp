@@ -6,8 +6,14 @@
 namespace ns_Brindle {
 
 bool PanelTextView::poll(engine::World& a_World) {
+  if (m_World != &a_World || m_uComponentSetRevision != a_World.componentSetRevision()) {
+    m_World = &a_World;
+    m_uComponentSetRevision = a_World.componentSetRevision();
+    m_lstPanels.clear();
+    for (const AbsUIPanel* panel : a_World.findAll<AbsUIPanel>()) m_lstPanels.push_back(panel);
+  }
   m_strScratch.clear();
-  for (const AbsUIPanel* panel : a_World.findAll<AbsUIPanel>()) {
+  for (const AbsUIPanel* panel : m_lstPanels) {
     const engine::SceneObject& object = panel->object();
     if (object.isTemplate() || !object.activeInHierarchy()) continue;
     const std::size_t before = m_strScratch.size();

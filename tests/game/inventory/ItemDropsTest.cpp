@@ -9,6 +9,8 @@
 #include "core/GameEventTypeConst.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Physics.hpp"
+#include "engine/Render.hpp"
+#include "environment/OutlineHighlighter.hpp"
 #include "inventory/CrackedHelmetDrop.hpp"
 #include "inventory/HealthDrop.hpp"
 #include "inventory/HelmetDrop.hpp"
@@ -18,6 +20,7 @@
 #include "inventory/InventoryManager.hpp"
 #include "inventory/ItemDropC4.hpp"
 #include "inventory/ItemDropManager.hpp"
+#include "player/ControllerManager.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/UI_BulletsArmMonitor.hpp"
 #include "ui/UI_HealthArmMonitor.hpp"
@@ -88,6 +91,7 @@ protected:
     addTemplate<CrackedHelmetDrop>("Drop_Cracked", ITEM_TYPE::ITEM_CRACKED_HELMET);
     addTemplate<HealthDrop>("Drop_HealthLarge", ITEM_TYPE::ITEM_HEALTH_LARGE);
     addTemplate<ItemDropC4>("Drop_C4", ITEM_TYPE::ITEM_C4).m_strObjectiveTriggerOnPickup = "GotTheC4";
+    addOutline(addTemplate<HealthDrop>("Drop_HealthSmall", ITEM_TYPE::ITEM_HEALTH_SMALL));
     drops->initialize();
     events.subscribe();
     rig.takePlays();
@@ -109,6 +113,20 @@ protected:
     drops->m_lstItemDropObjects.push_back(&drop);
     return drop;
   }
+  // The model's renderer outlined through a group, as the shipped drop templates have it.
+  void addOutline(ItemDropBase& drop) {
+    engine::SceneObject& model = *drop.m_goItemModel;
+    auto& renderer = model.addComponent<engine::MeshRenderer>();
+    renderer.setSharedMaterials({std::make_shared<engine::Material>("Mat_Drop", "Standard")});
+    auto& outline = model.addComponent<OutlineHighlighter>();
+    outline.m_MeshRenderer = &renderer;
+    outline.m_matOutlineHighlighter = std::make_shared<engine::Material>("mat_Outline", "Outline");
+    auto& group = drop.object().addComponent<OutlineHighlighterGroup>();
+    group.m_lstOutlineHighlighter = {&outline};
+    drop.m_OutlineGroupHighlighterBase = &group;
+    drop.m_colorOutlineHighlighted = kHighlighted;
+  }
+  static constexpr engine::Color kHighlighted{0.2f, 1, 0.2f, 1};
   template <class T = ItemDropBase>
   T* place(ITEM_TYPE type, engine::Vec3 at = {0, 0, 2}) {
     auto* drop = dynamic_cast<T*>(ItemDropManager::GetItemDrop(type, "placed"));
@@ -221,6 +239,50 @@ TEST_F(ItemDropsTest, ReturningAndRetakingADropResetsItsHighlight) {
       world, "ItemDropManager::GetItemDrop:: Item of type 'ITEM_FN57' is not registered in the unique item drop list"));
   ItemDropManager::ReturnAllToPool();
   EXPECT_EQ(active(ITEM_TYPE::ITEM_C4), 0u);
+}
+
+// The pointer on a drop puts the outline material on its model in the highlighted colour and
+// takes it off again when it leaves; a drop without a highlighter keeps only the state.
+TEST_F(ItemDropsTest, ThePointerSwitchesADropsOutlineOnAndOff) {
+  engine::SceneObject& ray = world.createObject("Ray");  // at the origin, looking along +z
+  ControllerManager::ToggleLaser(true);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      rig.pointer->SetCursorRay(ray.transform());
+      rig.step();
+    }
+  };
+  for (ITEM_TYPE type : {ITEM_TYPE::ITEM_HEALTH_SMALL, ITEM_TYPE::ITEM_C4}) {
+    SCOPED_TRACE(engine::enumName(type));
+    ItemDropBase* drop = place(type, {0, 0, 1});
+    auto* group = dynamic_cast<OutlineHighlighterGroup*>(drop->m_OutlineGroupHighlighterBase.get());
+    OutlineHighlighter* outline = group ? group->m_lstOutlineHighlighter.at(0).get() : nullptr;
+    ASSERT_EQ(outline != nullptr, type == ITEM_TYPE::ITEM_HEALTH_SMALL) << "the clone's own highlighter";
+    if (outline) {
+      ASSERT_EQ(outline->m_MeshRenderer->object().parent(), &drop->object());
+    }
+
+    frames(3);
+    ASSERT_EQ(ControllerManager::GetPointerOverObject(), static_cast<IPointerOver*>(drop));
+    EXPECT_TRUE(drop->IsHighlighted());
+    if (outline) {
+      EXPECT_TRUE(outline->m_bIsHighlighterOn);
+      const auto materials = outline->m_MeshRenderer->sharedMaterials();
+      ASSERT_EQ(materials.size(), 2u);
+      EXPECT_EQ(materials.back()->shaderName(), "Outline");
+      EXPECT_EQ(outline->m_MeshRenderer->materials().back().color(OutlineHighlighter::UNIF_OUTLINE_COLOR), kHighlighted);
+    }
+
+    drop->transform().setPosition({0, 0, 5});  // out of reach: the pointer leaves it
+    frames(1);
+    EXPECT_EQ(ControllerManager::GetPointerOverObject(), nullptr);
+    EXPECT_FALSE(drop->IsHighlighted());
+    if (outline) {
+      EXPECT_FALSE(outline->m_bIsHighlighterOn);
+      EXPECT_EQ(outline->m_MeshRenderer->sharedMaterials().size(), 1u);
+    }
+    ItemDropManager::ReturnItemToPool(drop);
+  }
 }
 
 TEST_F(ItemDropsTest, AThousandDropAndPickUpCyclesKeepThePoolsBounded) {
