@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,15 @@ struct Body {
   bool inWorld = false;
   btBroadphaseProxy* pairProxy = nullptr;  // in the trigger phase: enabled triggers
   bool listedMover = false;                 // in the list of enabled movable bodies
+  // The last character move that ended where it started (a character at rest): the same move
+  // in an unchanged world gives the same result again.
+  struct RestingMove {
+    std::uint64_t revision = 0;
+    std::array<std::uint32_t, 3> displacement{};  // bit patterns: -0 and 0 are different moves
+    int maxSlides = 0;
+    CharacterMove result;
+    bool valid = false;
+  } resting;
 };
 
 // A broadphase tree node waiting in a ray's nearest-first search.
@@ -65,7 +75,15 @@ struct CollisionWorld::Impl {
     bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
   };
 
-  btDefaultCollisionConfiguration configuration;
+  // Queries only: a contact test holds one algorithm (and at most one manifold) at a time, so
+  // small pools do (the default ones take megabytes to fill at start-up).
+  static btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{smallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -88,6 +106,14 @@ struct CollisionWorld::Impl {
   std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
   LayerMatrix layers;
   float skin = 0.01f;
+  // Counts changes that can alter a character move: bodies placed, added, removed, switched or
+  // reshaped, layer rules and the skin width.
+  std::uint64_t revision = 0;
+  // The last trigger pairs and the revision they were found at: a step in which nothing changed
+  // finds the same pairs.
+  std::vector<TriggerPair> lastPairs;
+  std::uint64_t pairsRevision = 0;
+  bool pairsValid = false;
 
   Impl() {
     pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
@@ -115,6 +141,7 @@ struct CollisionWorld::Impl {
     const Vec3 c = scale(b.desc.shape.center, p.scale);
     btTransform t(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
     b.object.setWorldTransform(t);
+    ++revision;
     updateAabb(b);
   }
 
@@ -140,6 +167,7 @@ struct CollisionWorld::Impl {
 
   // Pair filtering depends on flags and layers, so any change of them re-creates the proxy.
   void syncPairProxy(Body& b) {
+    ++revision;
     dropPairProxy(b);
     noteMover(b);
     if (!b.inWorld || !b.desc.trigger) return;
@@ -152,6 +180,7 @@ struct CollisionWorld::Impl {
 
   void setInWorld(Body& b, bool in) {
     if (in == b.inWorld) return;
+    ++revision;
     if (in) {
       world.addCollisionObject(&b.object);
       b.inWorld = true;
@@ -502,6 +531,12 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+bool sameBits(const btVector3& a, const btVector3& b) noexcept {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
 std::uint8_t classify(const btVector3& normal) noexcept {
   if (normal.y() > kFloorNormalY) return kCollidedBelow;
   if (normal.y() < -kFloorNormalY) return kCollidedAbove;
@@ -626,6 +661,7 @@ bool CollisionWorld::setOwner(BodyId id, void* owner) {
 void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
   const int a = wrapLayer(layerA), b = wrapLayer(layerB);
   if (layersCollide(a, b) == collide) return;
+  ++impl_->revision;
   if (collide) {
     impl_->layers.mask[a] |= 1u << b;
     impl_->layers.mask[b] |= 1u << a;
@@ -725,6 +761,10 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
 void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   out.clear();
   Impl& m = *impl_;
+  if (m.pairsValid && m.pairsRevision == m.revision) {
+    out.assign(m.lastPairs.begin(), m.lastPairs.end());
+    return;
+  }
   m.tuneTree(true);
   for (const Body* a : m.currentMovers()) {
     const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
@@ -748,6 +788,9 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     });
   }
   std::sort(out.begin(), out.end());
+  m.lastPairs.assign(out.begin(), out.end());
+  m.pairsRevision = m.revision;
+  m.pairsValid = true;
 }
 
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
@@ -764,8 +807,18 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   CharacterMove result{self->desc.pose.position, 0};
   if (!self->inWorld || !finite(displacement)) return result;
 
+  Body::RestingMove& resting = self->resting;
+  const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(displacement.x),
+                                          std::bit_cast<std::uint32_t>(displacement.y),
+                                          std::bit_cast<std::uint32_t>(displacement.z)};
+  if (resting.valid && resting.revision == impl_->revision && resting.displacement == bits &&
+      resting.maxSlides == maxSlides)
+    return resting.result;
+
   const float skin = impl_->skin;
-  btTransform xf = self->object.getWorldTransform();
+  const btTransform start = self->object.getWorldTransform();
+  const Vec3 startPosition = self->desc.pose.position;
+  btTransform xf = start;
 
   // Push out of anything the shape starts in, back to the skin gap.
   for (int i = 0; i < 4; ++i) {
@@ -823,11 +876,17 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   impl_->updateAabb(*self);
   self->desc.pose.position = impl_->poseFromCenter(*self, xf.getOrigin());
   result.position = self->desc.pose.position;
+  const bool still = sameBits(xf.getOrigin(), start.getOrigin()) && xf.getBasis() == start.getBasis() &&
+                     sameBits(toBt(result.position), toBt(startPosition));
+  if (!still) ++impl_->revision;  // other characters' moves see this one where it is now
+  resting = {impl_->revision, bits, maxSlides, result, still};
   return result;
 }
 
 void CollisionWorld::setSkinWidth(float width) {
-  if (std::isfinite(width) && width > 0) impl_->skin = width;
+  if (!(std::isfinite(width) && width > 0) || width == impl_->skin) return;
+  impl_->skin = width;
+  ++impl_->revision;
 }
 
 float CollisionWorld::skinWidth() const noexcept { return impl_->skin; }
