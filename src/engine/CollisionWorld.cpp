@@ -29,6 +29,8 @@ using bullet::fromBt;
 using bullet::toBt;
 using bullet::makeShape;
 
+constexpr std::uint32_t kNoRayItem = 0xffffffffu;
+
 struct Body {
   btCollisionObject object;
   std::unique_ptr<btConvexShape> shape;
@@ -37,6 +39,8 @@ struct Body {
   bool inWorld = false;
   btBroadphaseProxy* pairProxy = nullptr;  // in the trigger phase: enabled triggers
   bool listedMover = false;                 // in the list of enabled movable bodies
+  std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
+  bool rayTrigger = false;                  // which ray tree holds that entry
   // The last character move that ended where it started (a character at rest): the same move
   // in an unchanged world gives the same result again.
   struct RestingMove {
@@ -48,10 +52,259 @@ struct Body {
   } resting;
 };
 
-// A broadphase tree node waiting in a ray's nearest-first search.
+// A ray tree node waiting in a ray's nearest-first search.
 struct RayNode {
   btScalar entry;  // fraction at which the ray enters the node's box
-  const btDbvtNode* node;
+  std::uint32_t node;
+};
+
+// Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
+// misses. Axes the segment runs along only check that it lies between their bounds.
+// `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
+bool segmentEntry(const btVector3& from, const btVector3& inverse, const float* lo, const float* hi,
+                  btScalar& entry) noexcept {
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (inverse[i] == 0) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    const btScalar t0 = (lo[i] - from[i]) * inverse[i];
+    const btScalar t1 = (hi[i] - from[i]) * inverse[i];
+    enter = std::max(enter, std::min(t0, t1));
+    leave = std::min(leave, std::max(t0, t1));
+  }
+  if (enter > leave) return false;
+  entry = enter;
+  return true;
+}
+
+// What a ray needs of a body's shape, copied out of it: its placement, kind and dimensions
+// (sphere: radius; capsule: radius, half height; box: half extents with the margin).
+struct RayShape {
+  btTransform xf;
+  btVector3 size;
+  ShapeKind kind;
+};
+
+RayShape rayShapeOf(const Body& b) {
+  RayShape r{b.object.getWorldTransform(), btVector3(0, 0, 0), b.desc.shape.kind};
+  const btCollisionShape* shape = b.shape.get();
+  switch (b.desc.shape.kind) {
+    case ShapeKind::Sphere:
+      r.size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
+      break;
+    case ShapeKind::Capsule: {
+      const auto* c = static_cast<const btCapsuleShape*>(shape);
+      r.size.setValue(c->getRadius(), c->getHalfHeight(), 0);
+      break;
+    }
+    case ShapeKind::Box:
+    default:
+      r.size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      break;
+  }
+  return r;
+}
+
+// The rays' own search structure: a flat bounding-volume tree over the enabled bodies' boxes,
+// with each body's layer and flags stored next to its box, so that a ray walks contiguous memory
+// and reaches a body only for a box it enters. Moved bodies refit their leaf and its ancestors
+// before the next ray; bodies that join rebuild it (at the next ray), leaving ones are marked off.
+struct RayTree {
+  static constexpr std::uint32_t kLayerBits = 31u, kTrigger = 1u << 5, kOff = 1u << 6;
+  static constexpr std::uint32_t kLeafSize = 4;
+  struct Item {
+    float lo[3];
+    std::uint32_t body;  // id
+    float hi[3];
+    std::uint32_t bits;  // layer | kTrigger | kOff
+  };
+  struct Node {
+    float lo[3];
+    std::uint32_t first;  // leaf: its first item; inner: the right child (the left one follows)
+    float hi[3];
+    std::uint32_t count;  // items of a leaf, 0 for an inner node
+  };
+  std::vector<Item> items;
+  std::vector<RayShape> shapes;  // per item, in the same order: neighbours in space share cache lines
+  std::vector<Node> nodes;
+  std::vector<std::uint32_t> parent;  // per node
+  std::vector<std::uint32_t> leafOf;  // per item
+  std::vector<std::uint32_t> moved;   // leaves to refit
+  bool dirty = true;
+  std::size_t off = 0;
+  std::size_t movesSinceBuild = 0;
+  bool triggers = false;  // holds the trigger volumes, or else the solids
+  // Items [0, large) are the few whose footprint covers a good part of the whole (floors, long
+  // walls): every ray tests them first, and the tree over the rest keeps boxes of their own size
+  // instead of a chain of level-sized ones down to each large item.
+  std::uint32_t large = 0;
+  static constexpr std::uint32_t kMaxLarge = 16;
+
+  static std::uint32_t bitsOf(int layer, bool trigger) noexcept {
+    return (static_cast<std::uint32_t>(layer) & kLayerBits) | (trigger ? kTrigger : 0u);
+  }
+
+  void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
+    for (int i = 0; i < 3; ++i) {
+      item.lo[i] = lo[i];
+      item.hi[i] = hi[i];
+    }
+  }
+
+  static void unite(Node& n, const float* lo, const float* hi) noexcept {
+    for (int i = 0; i < 3; ++i) {
+      n.lo[i] = std::min(n.lo[i], lo[i]);
+      n.hi[i] = std::max(n.hi[i], hi[i]);
+    }
+  }
+
+  void leafBox(Node& n) noexcept {
+    const Item& first = items[n.first];
+    std::copy(first.lo, first.lo + 3, n.lo);
+    std::copy(first.hi, first.hi + 3, n.hi);
+    for (std::uint32_t i = n.first + 1; i < n.first + n.count; ++i) unite(n, items[i].lo, items[i].hi);
+  }
+
+  std::uint32_t build(std::uint32_t first, std::uint32_t last, std::uint32_t up) {
+    const auto index = static_cast<std::uint32_t>(nodes.size());
+    nodes.emplace_back();
+    parent.push_back(up);
+    if (last - first <= kLeafSize) {
+      Node& n = nodes[index];
+      n.first = first;
+      n.count = last - first;
+      leafBox(n);
+      for (std::uint32_t i = first; i < last; ++i) leafOf[i] = index;
+      return index;
+    }
+    // Median split along the longest axis of the items' centres.
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) lo[a] = hi[a] = items[first].lo[a] + items[first].hi[a];
+    for (std::uint32_t i = first + 1; i < last; ++i)
+      for (int a = 0; a < 3; ++a) {
+        const float c = items[i].lo[a] + items[i].hi[a];
+        lo[a] = std::min(lo[a], c);
+        hi[a] = std::max(hi[a], c);
+      }
+    const float ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
+    const int axis = ex >= ey && ex >= ez ? 0 : (ey >= ez ? 1 : 2);
+    const std::uint32_t mid = first + (last - first) / 2;
+    std::nth_element(items.begin() + first, items.begin() + mid, items.begin() + last,
+                     [axis](const Item& a, const Item& b) {
+                       const float ca = a.lo[axis] + a.hi[axis], cb = b.lo[axis] + b.hi[axis];
+                       return ca < cb || (ca == cb && a.body < b.body);
+                     });
+    build(first, mid, index);
+    const std::uint32_t right = build(mid, last, index);
+    Node& n = nodes[index];
+    n.first = right;
+    n.count = 0;
+    const Node& l = nodes[index + 1];
+    std::copy(l.lo, l.lo + 3, n.lo);
+    std::copy(l.hi, l.hi + 3, n.hi);
+    unite(n, nodes[right].lo, nodes[right].hi);
+    return index;
+  }
+
+  // Moves the large items to the front; returns how many there are.
+  std::uint32_t splitLarge() {
+    if (items.size() <= kLeafSize) return 0;
+    float lo[3], hi[3];
+    std::copy(items[0].lo, items[0].lo + 3, lo);
+    std::copy(items[0].hi, items[0].hi + 3, hi);
+    for (const Item& i : items)
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], i.lo[a]);
+        hi[a] = std::max(hi[a], i.hi[a]);
+      }
+    auto footprint = [](const float* l, const float* h) { return (h[0] - l[0]) * (h[2] - l[2]); };
+    const float limit = footprint(lo, hi) / 64;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < items.size() && count < kMaxLarge; ++i)
+      if (footprint(items[i].lo, items[i].hi) >= limit && limit > 0) std::swap(items[i], items[count++]);
+    return count;
+  }
+
+  // Brings the tree up to date: a rebuild after joins, otherwise the moved leaves refitted.
+  template <class Bodies>
+  void update(Bodies& bodies) {
+    if (!dirty && movesSinceBuild > 4 * items.size() + 64) dirty = true;  // boxes drifted apart
+    if (dirty) {
+      items.clear();
+      for (auto& b : bodies) {
+        if (!b || b->desc.trigger != triggers) continue;
+        b->rayItem = kNoRayItem;
+        if (!b->inWorld) continue;
+        const btBroadphaseProxy* q = b->object.getBroadphaseHandle();
+        Item item{};
+        setBox(item, q->m_aabbMin, q->m_aabbMax);
+        item.body = b->id.value;
+        item.bits = bitsOf(b->desc.layer, b->desc.trigger);
+        items.push_back(item);
+      }
+      nodes.clear();
+      parent.clear();
+      leafOf.assign(items.size(), kNoRayItem);
+      large = splitLarge();
+      if (large < items.size()) build(large, static_cast<std::uint32_t>(items.size()), kNoRayItem);
+      shapes.clear();
+      for (std::uint32_t i = 0; i < items.size(); ++i) {
+        bodies[items[i].body]->rayItem = i;
+        bodies[items[i].body]->rayTrigger = triggers;
+        shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      }
+      moved.clear();
+      off = 0;
+      movesSinceBuild = 0;
+      dirty = false;
+      return;
+    }
+    for (const std::uint32_t leaf : moved) {
+      leafBox(nodes[leaf]);
+      for (std::uint32_t n = parent[leaf]; n != kNoRayItem; n = parent[n]) {
+        Node& node = nodes[n];
+        const Node& l = nodes[n + 1];
+        std::copy(l.lo, l.lo + 3, node.lo);
+        std::copy(l.hi, l.hi + 3, node.hi);
+        unite(node, nodes[node.first].lo, nodes[node.first].hi);
+      }
+    }
+    moved.clear();
+  }
+
+  // The body's entry is of no use any more (it changed kind): it reads as off.
+  void drop(Body& b) {
+    if (!dirty) {
+      Item& item = items[b.rayItem];
+      if (!(item.bits & kOff)) ++off;
+      item.bits |= kOff;
+    }
+    b.rayItem = kNoRayItem;
+  }
+
+  // A body of this tree's kind joined, left, moved or changed layer.
+  void noteBody(const Body& b) {
+    if (dirty) return;
+    if (b.rayItem == kNoRayItem) {
+      if (b.inWorld) dirty = true;
+      return;
+    }
+    Item& item = items[b.rayItem];
+    const bool wasOff = (item.bits & kOff) != 0;
+    item.bits = bitsOf(b.desc.layer, b.desc.trigger) | (b.inWorld ? 0u : kOff);
+    if (!b.inWorld) {
+      if (!wasOff && ++off * 2 > items.size()) dirty = true;
+      return;
+    }
+    if (wasOff) --off;
+    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
+    setBox(item, q->m_aabbMin, q->m_aabbMax);
+    shapes[b.rayItem] = rayShapeOf(b);
+    if (leafOf[b.rayItem] != kNoRayItem) moved.push_back(leafOf[b.rayItem]);
+    ++movesSinceBuild;
+  }
 };
 
 struct LayerMatrix {
@@ -104,6 +357,7 @@ struct CollisionWorld::Impl {
   int addedSinceBuild = 0;
   int triggersAddedSinceBuild = 0;
   std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
+  RayTree rayTrees[2];  // solids, trigger volumes (rays that skip triggers never walk theirs)
   LayerMatrix layers;
   float skin = 0.01f;
   // Counts changes that can alter a character move: bodies placed, added, removed, switched or
@@ -116,6 +370,7 @@ struct CollisionWorld::Impl {
   bool pairsValid = false;
 
   Impl() {
+    rayTrees[1].triggers = true;
     pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.m_deferedcollide = true;  // no pair search when a body moves
@@ -148,11 +403,21 @@ struct CollisionWorld::Impl {
   void updateAabb(Body& b) {
     if (!b.inWorld) return;
     world.updateSingleAabb(&b.object);
+    noteRay(b);
     ++movedSinceTune;
     if (b.pairProxy) {
       const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
       pairPhase.setAabb(b.pairProxy, q->m_aabbMin, q->m_aabbMax, &dispatcher);
     }
+  }
+
+  void noteRay(Body& b) {
+    if (b.rayItem != kNoRayItem && b.rayTrigger != b.desc.trigger) {
+      rayTrees[b.rayTrigger ? 1 : 0].drop(b);
+      rayTrees[b.desc.trigger ? 1 : 0].dirty = true;
+      return;
+    }
+    rayTrees[b.desc.trigger ? 1 : 0].noteBody(b);
   }
 
   void dropPairProxy(Body& b) {
@@ -168,6 +433,7 @@ struct CollisionWorld::Impl {
   // Pair filtering depends on flags and layers, so any change of them re-creates the proxy.
   void syncPairProxy(Body& b) {
     ++revision;
+    noteRay(b);
     dropPairProxy(b);
     noteMover(b);
     if (!b.inWorld || !b.desc.trigger) return;
@@ -190,6 +456,7 @@ struct CollisionWorld::Impl {
       dropPairProxy(b);
       world.removeCollisionObject(&b.object);
       b.inWorld = false;
+      noteRay(b);
       noteMover(b);
     }
   }
@@ -325,50 +592,27 @@ namespace {
 
 // Whether `point` lies inside or on the body's shape: a ray starting there never reports it
 // (sight and blast rays start inside their own body's volumes).
-bool containsPoint(const Body& b, const btVector3& point) {
+bool containsPoint(const RayShape& b, const btVector3& point) {
   constexpr btScalar kSlack = 1e-4f;
-  const btVector3 p = b.object.getWorldTransform().invXform(point);
-  const btCollisionShape* shape = b.shape.get();
-  switch (b.desc.shape.kind) {
+  const btVector3 p = b.xf.invXform(point);
+  switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + kSlack;
+      const btScalar r = b.size.x() + kSlack;
       return p.length2() <= r * r;
     }
     case ShapeKind::Capsule: {
-      const auto* c = static_cast<const btCapsuleShape*>(shape);
-      const btScalar half = c->getHalfHeight();
+      const btScalar half = b.size.y();
       const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
-      const btScalar r = c->getRadius() + kSlack;
+      const btScalar r = b.size.x() + kSlack;
       return (p - axis).length2() <= r * r;
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 h = b.size;
       return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
              std::fabs(p.z()) <= h.z() + kSlack;
     }
   }
-}
-
-// Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
-// misses. Axes the segment runs along only check that it lies between their bounds.
-// `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
-bool segmentEntry(const btVector3& from, const btVector3& inverse, const btVector3& lo, const btVector3& hi,
-                  btScalar& entry) noexcept {
-  btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    if (inverse[i] == 0) {
-      if (from[i] < lo[i] || from[i] > hi[i]) return false;
-      continue;
-    }
-    const btScalar t0 = (lo[i] - from[i]) * inverse[i];
-    const btScalar t1 = (hi[i] - from[i]) * inverse[i];
-    enter = std::max(enter, std::min(t0, t1));
-    leave = std::min(leave, std::max(t0, t1));
-  }
-  if (enter > leave) return false;
-  entry = enter;
-  return true;
 }
 
 // First entry of a ray (origin outside) into a sphere at `c`: distance along the unit direction.
@@ -386,23 +630,22 @@ bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
 
 // Exact first entry of a ray into a body's shape, in its local frame (rotation only: scale is
 // in the shape's dimensions, so distances stay world distances). The origin lies outside.
-bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
+bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
               btVector3& worldNormal) {
-  const btTransform& xf = b.object.getWorldTransform();
+  const btTransform& xf = b.xf;
   const btVector3 o = xf.invXform(worldOrigin);
   const btVector3 d = xf.getBasis().transpose() * worldDir;
   btVector3 n;
-  switch (b.desc.shape.kind) {
+  switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = static_cast<const btSphereShape*>(b.shape.get())->getRadius();
+      const btScalar r = b.size.x();
       if (!raySphere(o, d, btVector3(0, 0, 0), r, t)) return false;
       n = (o + d * t) / r;
       break;
     }
     case ShapeKind::Capsule: {
       // Union of a cylinder and two end spheres: the first entry is the earliest of theirs.
-      const auto* c = static_cast<const btCapsuleShape*>(b.shape.get());
-      const btScalar r = c->getRadius(), half = c->getHalfHeight();
+      const btScalar r = b.size.x(), half = b.size.y();
       bool found = false;
       const btScalar a = d.x() * d.x() + d.z() * d.z();
       if (a > 1e-12f) {
@@ -433,7 +676,7 @@ bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worl
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = static_cast<const btBoxShape*>(b.shape.get())->getHalfExtentsWithMargin();
+      const btVector3 h = b.size;
       btScalar enter = 0, leave = std::numeric_limits<btScalar>::infinity();
       int axis = -1;
       for (int i = 0; i < 3; ++i) {
@@ -688,8 +931,8 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
-  // Nearest first through the broadphase trees: of two child boxes the one the ray enters first
-  // is searched first, and a box that starts beyond the best hit so far is skipped with all it
+  // Nearest first through the ray trees: of two child boxes the one the ray enters first is
+  // searched first, and a box that starts beyond the best hit so far is skipped with all it
   // holds. Equal distances go to the lower id.
   Impl& m = *impl_;
   m.tuneTree(false);
@@ -701,50 +944,64 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Boxes are skipped only when they start clearly beyond the best hit, so that a body at the
   // same distance is still tested whatever order the search meets it in (ties go to the lower id).
   const btScalar slack = 1e-5f * reach;
-  std::vector<RayNode>& stack = m.rayStack;
-  stack.clear();
-  for (const btDbvt& set : m.broadphase.m_sets) {
-    btScalar entry;
-    if (set.m_root && segmentEntry(from, inverse, set.m_root->volume.Mins(), set.m_root->volume.Maxs(), entry))
-      stack.push_back({entry, set.m_root});
-  }
   const Body* best = nullptr;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  while (!stack.empty()) {
-    const RayNode next = stack.back();
-    stack.pop_back();
-    if (best && next.entry * reach > bestDistance + slack) continue;
-    if (next.node->isinternal()) {
-      RayNode near{0, next.node->childs[0]}, far{0, next.node->childs[1]};
-      const bool nearIn = segmentEntry(from, inverse, near.node->volume.Mins(), near.node->volume.Maxs(), near.entry);
-      const bool farIn = segmentEntry(from, inverse, far.node->volume.Mins(), far.node->volume.Maxs(), far.entry);
-      if (nearIn && farIn) {
-        if (far.entry < near.entry) std::swap(near, far);
-        stack.push_back(far);
-        stack.push_back(near);
-      } else if (nearIn) {
-        stack.push_back(near);
-      } else if (farIn) {
-        stack.push_back(far);
+  for (RayTree& tree : m.rayTrees) {
+    if (tree.triggers && !includeTriggers) continue;
+    tree.update(m.bodies);
+    auto testItems = [&](std::uint32_t first, std::uint32_t last) {
+      for (std::uint32_t i = first; i < last; ++i) {
+        const RayTree::Item& item = tree.items[i];
+        if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) continue;
+        btScalar entry;
+        if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) continue;
+        if (best && entry * reach > bestDistance + slack) continue;
+        const RayShape& shape = tree.shapes[i];
+        if (containsPoint(shape, from)) continue;
+        btScalar t = 0;
+        btVector3 n;
+        if (!rayShape(shape, from, d, t, n) || t > reach) continue;
+        const Body* b = m.bodies[item.body].get();
+        if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
+          best = b;
+          bestDistance = t;
+          bestNormal = n;
+        }
       }
-      continue;
+    };
+    testItems(0, tree.large);
+    if (tree.nodes.empty()) continue;
+    std::vector<RayNode>& stack = m.rayStack;
+    stack.clear();
+    {
+      btScalar entry;
+      const RayTree::Node& root = tree.nodes[0];
+      if (segmentEntry(from, inverse, root.lo, root.hi, entry)) stack.push_back({entry, 0});
     }
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(next.node->data);
-    const Body* b = bodyOf(proxy);
-    if (!((layerMask >> b->desc.layer) & 1u) || (!includeTriggers && b->desc.trigger)) continue;
-    // The tree keeps moved leaves in enlarged boxes: the body's own box decides.
-    btScalar entry;
-    if (!segmentEntry(from, inverse, proxy->m_aabbMin, proxy->m_aabbMax, entry)) continue;
-    if (best && entry * reach > bestDistance + slack) continue;
-    if (containsPoint(*b, from)) continue;
-    btScalar t = 0;
-    btVector3 n;
-    if (!rayShape(*b, from, d, t, n) || t > reach) continue;
-    if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
-      best = b;
-      bestDistance = t;
-      bestNormal = n;
+    while (!stack.empty()) {
+      const RayNode next = stack.back();
+      stack.pop_back();
+      if (best && next.entry * reach > bestDistance + slack) continue;
+      const RayTree::Node& node = tree.nodes[next.node];
+      if (node.count == 0) {
+        RayNode near{0, next.node + 1}, far{0, node.first};
+        const RayTree::Node& a = tree.nodes[near.node];
+        const RayTree::Node& b = tree.nodes[far.node];
+        const bool nearIn = segmentEntry(from, inverse, a.lo, a.hi, near.entry);
+        const bool farIn = segmentEntry(from, inverse, b.lo, b.hi, far.entry);
+        if (nearIn && farIn) {
+          if (far.entry < near.entry) std::swap(near, far);
+          stack.push_back(far);
+          stack.push_back(near);
+        } else if (nearIn) {
+          stack.push_back(near);
+        } else if (farIn) {
+          stack.push_back(far);
+        }
+        continue;
+      }
+      testItems(node.first, node.first + node.count);
     }
   }
   if (!best) return std::nullopt;
