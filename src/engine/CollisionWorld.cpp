@@ -52,11 +52,6 @@ struct Body {
   } resting;
 };
 
-// A ray tree node waiting in a ray's nearest-first search.
-struct RayNode {
-  btScalar entry;  // fraction at which the ray enters the node's box
-  std::uint32_t node;
-};
 
 // Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
 // misses. Axes the segment runs along only check that it lies between their bounds.
@@ -107,110 +102,91 @@ RayShape rayShapeOf(const Body& b) {
   return r;
 }
 
-// The rays' own search structure: a flat bounding-volume tree over the enabled bodies' boxes,
-// with each body's layer and flags stored next to its box, so that a ray walks contiguous memory
-// and reaches a body only for a box it enters. Moved bodies refit their leaf and its ancestors
-// before the next ray; bodies that join rebuild it (at the next ray), leaving ones are marked off.
+// The rays' own search structure: a uniform grid of columns over the ground plane, sized to
+// the number of bodies, each column listing the bodies whose boxes reach into it. Each body's box,
+// layer and flags sit side by side in one array and its placement and dimensions in a second one,
+// so a ray walks a few columns along its path, nearest first, reads contiguous memory and reaches
+// a body only for a box it enters. Moved bodies change columns only when their box leaves its
+// columns; bodies that join rebuild the grid (at the next ray), leaving ones are marked off.
 struct RayTree {
-  static constexpr std::uint32_t kLayerBits = 31u, kTrigger = 1u << 5, kOff = 1u << 6;
-  static constexpr std::uint32_t kLeafSize = 4;
+  static constexpr std::uint32_t kLayerBits = 31u, kOff = 1u << 6;
   struct Item {
     float lo[3];
     std::uint32_t body;  // id
     float hi[3];
-    std::uint32_t bits;  // layer | kTrigger | kOff
+    std::uint32_t bits;  // layer | kOff
   };
-  struct Node {
-    float lo[3];
-    std::uint32_t first;  // leaf: its first item; inner: the right child (the left one follows)
-    float hi[3];
-    std::uint32_t count;  // items of a leaf, 0 for an inner node
+  struct Span {  // the columns an item is listed in, inclusive
+    std::int32_t x0, z0, x1, z1;
+    bool operator==(const Span&) const = default;
   };
   std::vector<Item> items;
-  std::vector<RayShape> shapes;  // per item, in the same order: neighbours in space share cache lines
-  std::vector<Node> nodes;
-  std::vector<std::uint32_t> parent;  // per node
-  std::vector<std::uint32_t> leafOf;  // per item
-  std::vector<std::uint32_t> moved;   // leaves to refit
+  std::vector<RayShape> shapes;  // per item, in the same order
+  std::vector<Span> spans;       // per item (large items: none)
+  std::vector<std::uint32_t> seen;  // per item: the last ray that tested it
+  // Column x + z * nx lists cellSize of the items in slots from cellStart, with room for
+  // cellRoom: moves shift items between columns without allocating; a full column rebuilds.
+  std::vector<std::uint32_t> cellStart, cellSize, cellRoom, slots;
+  float x0 = 0, z0 = 0, cell = 1, inverseCell = 1;
+  std::int32_t nx = 0, nz = 0;
+  std::uint32_t rayStamp = 0;
   bool dirty = true;
   std::size_t off = 0;
-  std::size_t movesSinceBuild = 0;
   bool triggers = false;  // holds the trigger volumes, or else the solids
   // Items [0, large) are the few whose footprint covers a good part of the whole (floors, long
-  // walls): every ray tests them first, and the tree over the rest keeps boxes of their own size
-  // instead of a chain of level-sized ones down to each large item.
+  // walls): every ray tests them first, and they do not fill every column.
   std::uint32_t large = 0;
   static constexpr std::uint32_t kMaxLarge = 16;
 
-  static std::uint32_t bitsOf(int layer, bool trigger) noexcept {
-    return (static_cast<std::uint32_t>(layer) & kLayerBits) | (trigger ? kTrigger : 0u);
-  }
+  static std::uint32_t bitsOf(int layer) noexcept { return static_cast<std::uint32_t>(layer) & kLayerBits; }
 
-  void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
+  static void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
     for (int i = 0; i < 3; ++i) {
       item.lo[i] = lo[i];
       item.hi[i] = hi[i];
     }
   }
 
-  static void unite(Node& n, const float* lo, const float* hi) noexcept {
-    for (int i = 0; i < 3; ++i) {
-      n.lo[i] = std::min(n.lo[i], lo[i]);
-      n.hi[i] = std::max(n.hi[i], hi[i]);
-    }
+  // Columns reached by the box, widened by a sliver so that a ray's walk, rounded at a column
+  // edge, still meets the box in a column it visits. False when it leaves the grid.
+  bool spanOf(const Item& item, Span& out) const noexcept {
+    const float margin = cell * 1e-3f;
+    const float ax = (item.lo[0] - margin - x0) * inverseCell, bx = (item.hi[0] + margin - x0) * inverseCell;
+    const float az = (item.lo[2] - margin - z0) * inverseCell, bz = (item.hi[2] + margin - z0) * inverseCell;
+    if (!(ax >= 0 && az >= 0 && bx < static_cast<float>(nx) && bz < static_cast<float>(nz))) return false;
+    out = {static_cast<std::int32_t>(ax), static_cast<std::int32_t>(az), static_cast<std::int32_t>(bx),
+           static_cast<std::int32_t>(bz)};
+    return true;
   }
 
-  void leafBox(Node& n) noexcept {
-    const Item& first = items[n.first];
-    std::copy(first.lo, first.lo + 3, n.lo);
-    std::copy(first.hi, first.hi + 3, n.hi);
-    for (std::uint32_t i = n.first + 1; i < n.first + n.count; ++i) unite(n, items[i].lo, items[i].hi);
-  }
-
-  std::uint32_t build(std::uint32_t first, std::uint32_t last, std::uint32_t up) {
-    const auto index = static_cast<std::uint32_t>(nodes.size());
-    nodes.emplace_back();
-    parent.push_back(up);
-    if (last - first <= kLeafSize) {
-      Node& n = nodes[index];
-      n.first = first;
-      n.count = last - first;
-      leafBox(n);
-      for (std::uint32_t i = first; i < last; ++i) leafOf[i] = index;
-      return index;
-    }
-    // Median split along the longest axis of the items' centres.
-    float lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) lo[a] = hi[a] = items[first].lo[a] + items[first].hi[a];
-    for (std::uint32_t i = first + 1; i < last; ++i)
-      for (int a = 0; a < 3; ++a) {
-        const float c = items[i].lo[a] + items[i].hi[a];
-        lo[a] = std::min(lo[a], c);
-        hi[a] = std::max(hi[a], c);
+  void list(std::uint32_t item, const Span& span) {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x) {
+        const auto c = static_cast<std::size_t>(x + z * nx);
+        if (cellSize[c] == cellRoom[c]) {
+          dirty = true;  // a new grid with more room
+          return;
+        }
+        slots[cellStart[c] + cellSize[c]++] = item;
       }
-    const float ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
-    const int axis = ex >= ey && ex >= ez ? 0 : (ey >= ez ? 1 : 2);
-    const std::uint32_t mid = first + (last - first) / 2;
-    std::nth_element(items.begin() + first, items.begin() + mid, items.begin() + last,
-                     [axis](const Item& a, const Item& b) {
-                       const float ca = a.lo[axis] + a.hi[axis], cb = b.lo[axis] + b.hi[axis];
-                       return ca < cb || (ca == cb && a.body < b.body);
-                     });
-    build(first, mid, index);
-    const std::uint32_t right = build(mid, last, index);
-    Node& n = nodes[index];
-    n.first = right;
-    n.count = 0;
-    const Node& l = nodes[index + 1];
-    std::copy(l.lo, l.lo + 3, n.lo);
-    std::copy(l.hi, l.hi + 3, n.hi);
-    unite(n, nodes[right].lo, nodes[right].hi);
-    return index;
+  }
+
+  void unlist(std::uint32_t item, const Span& span) {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x) {
+        const auto c = static_cast<std::size_t>(x + z * nx);
+        std::uint32_t* first = slots.data() + cellStart[c];
+        std::uint32_t* last = first + cellSize[c];
+        std::uint32_t* it = std::find(first, last, item);
+        if (it == last) continue;
+        std::copy(it + 1, last, it);  // keeps the column's order
+        --cellSize[c];
+      }
   }
 
   // Moves the large items to the front; returns how many there are.
   std::uint32_t splitLarge() {
-    if (items.size() <= kLeafSize) return 0;
+    if (items.size() <= 4) return 0;
     float lo[3], hi[3];
     std::copy(items[0].lo, items[0].lo + 3, lo);
     std::copy(items[0].hi, items[0].hi + 3, hi);
@@ -223,55 +199,94 @@ struct RayTree {
     const float limit = footprint(lo, hi) / 64;
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i < items.size() && count < kMaxLarge; ++i)
-      if (footprint(items[i].lo, items[i].hi) >= limit && limit > 0) std::swap(items[i], items[count++]);
+      if (limit > 0 && footprint(items[i].lo, items[i].hi) >= limit) std::swap(items[i], items[count++]);
     return count;
   }
 
-  // Brings the tree up to date: a rebuild after joins, otherwise the moved leaves refitted.
+  template <class Bodies>
+  void rebuild(Bodies& bodies) {
+    items.clear();
+    for (auto& b : bodies) {
+      if (!b || b->desc.trigger != triggers) continue;
+      b->rayItem = kNoRayItem;
+      if (!b->inWorld) continue;
+      const btBroadphaseProxy* q = b->object.getBroadphaseHandle();
+      Item item{};
+      setBox(item, q->m_aabbMin, q->m_aabbMax);
+      item.body = b->id.value;
+      item.bits = bitsOf(b->desc.layer);
+      items.push_back(item);
+    }
+    large = splitLarge();
+    // The grid covers the other items with room to move (a quarter of the extent each way), in
+    // about one column per item.
+    const auto n = static_cast<std::uint32_t>(items.size());
+    float lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (std::uint32_t i = large; i < n; ++i) {
+      const float l[2] = {items[i].lo[0], items[i].lo[2]}, h[2] = {items[i].hi[0], items[i].hi[2]};
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = i == large ? l[a] : std::min(lo[a], l[a]);
+        hi[a] = i == large ? h[a] : std::max(hi[a], h[a]);
+      }
+    }
+    float w = std::max(hi[0] - lo[0], 1.0f), d = std::max(hi[1] - lo[1], 1.0f);
+    lo[0] -= w / 4;
+    lo[1] -= d / 4;
+    w *= 1.5f;
+    d *= 1.5f;
+    const float count = static_cast<float>(std::max<std::uint32_t>(n - large, 1));
+    cell = std::max(std::sqrt(w * d / count) * 0.7f, 1e-2f);
+    x0 = lo[0];
+    z0 = lo[1];
+    nx = std::clamp(static_cast<std::int32_t>(std::ceil(w / cell)), 1, 4096);
+    nz = std::clamp(static_cast<std::int32_t>(std::ceil(d / cell)), 1, 4096);
+    cell = std::max(w / static_cast<float>(nx), d / static_cast<float>(nz));
+    inverseCell = 1 / cell;
+    // Items in column order: neighbours in space are neighbours in memory.
+    std::sort(items.begin() + large, items.end(), [this](const Item& a, const Item& b) {
+      const auto key = [this](const Item& i) {
+        const auto cx = static_cast<std::int64_t>((i.lo[0] - x0) * inverseCell);
+        const auto cz = static_cast<std::int64_t>((i.lo[2] - z0) * inverseCell);
+        return cz * 8192 + cx;
+      };
+      const std::int64_t ka = key(a), kb = key(b);
+      return ka < kb || (ka == kb && a.body < b.body);
+    });
+    const std::size_t columns = static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz);
+    spans.assign(n, Span{0, 0, -1, -1});
+    cellSize.assign(columns, 0);
+    for (std::uint32_t i = large; i < n; ++i) {
+      spanOf(items[i], spans[i]);  // inside: the grid was made around them
+      const Span& sp = spans[i];
+      for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
+        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++cellSize[static_cast<std::size_t>(x + z * nx)];
+    }
+    cellStart.resize(columns);
+    cellRoom.resize(columns);
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+      cellStart[c] = static_cast<std::uint32_t>(total);
+      cellRoom[c] = 2 * cellSize[c] + 4;  // room for movers to come in
+      total += cellRoom[c];
+      cellSize[c] = 0;
+    }
+    slots.resize(total);
+    seen.assign(n, 0);
+    rayStamp = 0;
+    shapes.clear();
+    dirty = false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      bodies[items[i].body]->rayItem = i;
+      bodies[items[i].body]->rayTrigger = triggers;
+      shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      if (i >= large) list(i, spans[i]);
+    }
+    off = 0;
+  }
+
   template <class Bodies>
   void update(Bodies& bodies) {
-    if (!dirty && movesSinceBuild > 4 * items.size() + 64) dirty = true;  // boxes drifted apart
-    if (dirty) {
-      items.clear();
-      for (auto& b : bodies) {
-        if (!b || b->desc.trigger != triggers) continue;
-        b->rayItem = kNoRayItem;
-        if (!b->inWorld) continue;
-        const btBroadphaseProxy* q = b->object.getBroadphaseHandle();
-        Item item{};
-        setBox(item, q->m_aabbMin, q->m_aabbMax);
-        item.body = b->id.value;
-        item.bits = bitsOf(b->desc.layer, b->desc.trigger);
-        items.push_back(item);
-      }
-      nodes.clear();
-      parent.clear();
-      leafOf.assign(items.size(), kNoRayItem);
-      large = splitLarge();
-      if (large < items.size()) build(large, static_cast<std::uint32_t>(items.size()), kNoRayItem);
-      shapes.clear();
-      for (std::uint32_t i = 0; i < items.size(); ++i) {
-        bodies[items[i].body]->rayItem = i;
-        bodies[items[i].body]->rayTrigger = triggers;
-        shapes.push_back(rayShapeOf(*bodies[items[i].body]));
-      }
-      moved.clear();
-      off = 0;
-      movesSinceBuild = 0;
-      dirty = false;
-      return;
-    }
-    for (const std::uint32_t leaf : moved) {
-      leafBox(nodes[leaf]);
-      for (std::uint32_t n = parent[leaf]; n != kNoRayItem; n = parent[n]) {
-        Node& node = nodes[n];
-        const Node& l = nodes[n + 1];
-        std::copy(l.lo, l.lo + 3, node.lo);
-        std::copy(l.hi, l.hi + 3, node.hi);
-        unite(node, nodes[node.first].lo, nodes[node.first].hi);
-      }
-    }
-    moved.clear();
+    if (dirty) rebuild(bodies);
   }
 
   // The body's entry is of no use any more (it changed kind): it reads as off.
@@ -284,16 +299,17 @@ struct RayTree {
     b.rayItem = kNoRayItem;
   }
 
-  // A body of this tree's kind joined, left, moved or changed layer.
+  // A body of this grid's kind joined, left, moved or changed layer.
   void noteBody(const Body& b) {
     if (dirty) return;
     if (b.rayItem == kNoRayItem) {
       if (b.inWorld) dirty = true;
       return;
     }
-    Item& item = items[b.rayItem];
+    const std::uint32_t index = b.rayItem;
+    Item& item = items[index];
     const bool wasOff = (item.bits & kOff) != 0;
-    item.bits = bitsOf(b.desc.layer, b.desc.trigger) | (b.inWorld ? 0u : kOff);
+    item.bits = bitsOf(b.desc.layer) | (b.inWorld ? 0u : kOff);
     if (!b.inWorld) {
       if (!wasOff && ++off * 2 > items.size()) dirty = true;
       return;
@@ -301,9 +317,17 @@ struct RayTree {
     if (wasOff) --off;
     const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
     setBox(item, q->m_aabbMin, q->m_aabbMax);
-    shapes[b.rayItem] = rayShapeOf(b);
-    if (leafOf[b.rayItem] != kNoRayItem) moved.push_back(leafOf[b.rayItem]);
-    ++movesSinceBuild;
+    shapes[index] = rayShapeOf(b);
+    if (index < large) return;
+    Span span;
+    if (!spanOf(item, span)) {
+      dirty = true;  // left the grid: a new one around everything
+      return;
+    }
+    if (span == spans[index]) return;
+    unlist(index, spans[index]);
+    spans[index] = span;
+    list(index, span);
   }
 };
 
@@ -351,7 +375,6 @@ struct CollisionWorld::Impl {
   std::vector<Body*> movers;
   bool moversDirty = false;
   std::vector<const btDbvtNode*> boxStack;  // scratch of box queries
-  std::vector<RayNode> rayStack;  // scratch, kept to avoid allocating per ray
   // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
   int movedSinceTune = 0;
   int addedSinceBuild = 0;
@@ -931,9 +954,8 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
-  // Nearest first through the ray trees: of two child boxes the one the ray enters first is
-  // searched first, and a box that starts beyond the best hit so far is skipped with all it
-  // holds. Equal distances go to the lower id.
+  // Nearest first through the ray grids; a box that starts beyond the best hit so far is skipped.
+  // Equal distances go to the lower id.
   Impl& m = *impl_;
   m.tuneTree(false);
   const btVector3 delta = to - from;
@@ -947,61 +969,87 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const Body* best = nullptr;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  for (RayTree& tree : m.rayTrees) {
-    if (tree.triggers && !includeTriggers) continue;
-    tree.update(m.bodies);
-    auto testItems = [&](std::uint32_t first, std::uint32_t last) {
-      for (std::uint32_t i = first; i < last; ++i) {
-        const RayTree::Item& item = tree.items[i];
-        if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) continue;
-        btScalar entry;
-        if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) continue;
-        if (best && entry * reach > bestDistance + slack) continue;
-        const RayShape& shape = tree.shapes[i];
-        if (containsPoint(shape, from)) continue;
-        btScalar t = 0;
-        btVector3 n;
-        if (!rayShape(shape, from, d, t, n) || t > reach) continue;
-        const Body* b = m.bodies[item.body].get();
-        if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
-          best = b;
-          bestDistance = t;
-          bestNormal = n;
-        }
+  for (RayTree& grid : m.rayTrees) {
+    if (grid.triggers && !includeTriggers) continue;
+    grid.update(m.bodies);
+    if (grid.items.empty()) continue;
+    if (++grid.rayStamp == 0) {  // wrapped: no item may look tested already
+      std::fill(grid.seen.begin(), grid.seen.end(), 0);
+      grid.rayStamp = 1;
+    }
+    const std::uint32_t stamp = grid.rayStamp;
+    auto test = [&](std::uint32_t i) {
+      const RayTree::Item& item = grid.items[i];
+      if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
+      btScalar entry;
+      if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
+      if (best && entry * reach > bestDistance + slack) return;
+      const RayShape& shape = grid.shapes[i];
+      if (containsPoint(shape, from)) return;
+      btScalar t = 0;
+      btVector3 n;
+      if (!rayShape(shape, from, d, t, n) || t > reach) return;
+      const Body* b = m.bodies[item.body].get();
+      if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
+        best = b;
+        bestDistance = t;
+        bestNormal = n;
       }
     };
-    testItems(0, tree.large);
-    if (tree.nodes.empty()) continue;
-    std::vector<RayNode>& stack = m.rayStack;
-    stack.clear();
-    {
-      btScalar entry;
-      const RayTree::Node& root = tree.nodes[0];
-      if (segmentEntry(from, inverse, root.lo, root.hi, entry)) stack.push_back({entry, 0});
-    }
-    while (!stack.empty()) {
-      const RayNode next = stack.back();
-      stack.pop_back();
-      if (best && next.entry * reach > bestDistance + slack) continue;
-      const RayTree::Node& node = tree.nodes[next.node];
-      if (node.count == 0) {
-        RayNode near{0, next.node + 1}, far{0, node.first};
-        const RayTree::Node& a = tree.nodes[near.node];
-        const RayTree::Node& b = tree.nodes[far.node];
-        const bool nearIn = segmentEntry(from, inverse, a.lo, a.hi, near.entry);
-        const bool farIn = segmentEntry(from, inverse, b.lo, b.hi, far.entry);
-        if (nearIn && farIn) {
-          if (far.entry < near.entry) std::swap(near, far);
-          stack.push_back(far);
-          stack.push_back(near);
-        } else if (nearIn) {
-          stack.push_back(near);
-        } else if (farIn) {
-          stack.push_back(far);
-        }
+    for (std::uint32_t i = 0; i < grid.large; ++i) test(i);
+    // The part of the segment over the grid, as fractions [enter, leave].
+    const float gx1 = grid.x0 + grid.cell * static_cast<float>(grid.nx);
+    const float gz1 = grid.z0 + grid.cell * static_cast<float>(grid.nz);
+    btScalar enter = 0, leave = 1;
+    bool over = true;
+    for (int a : {0, 2}) {
+      const float lo = a == 0 ? grid.x0 : grid.z0, hi = a == 0 ? gx1 : gz1;
+      if (inverse[a] == 0) {
+        if (from[a] < lo || from[a] > hi) over = false;
         continue;
       }
-      testItems(node.first, node.first + node.count);
+      const btScalar t0 = (lo - from[a]) * inverse[a], t1 = (hi - from[a]) * inverse[a];
+      enter = std::max(enter, std::min(t0, t1));
+      leave = std::min(leave, std::max(t0, t1));
+    }
+    if (!over || enter > leave) continue;
+    // Column by column along the segment, nearest first. A column that starts clearly beyond
+    // the best hit ends the walk: what it and the later ones list but the earlier ones did not
+    // starts there or later (twice the boxes' margin, so nothing a box test would keep is left).
+    const float px = from[0] + delta[0] * enter, pz = from[2] + delta[2] * enter;
+    std::int32_t cx = std::clamp(static_cast<std::int32_t>((px - grid.x0) * grid.inverseCell), 0, grid.nx - 1);
+    std::int32_t cz = std::clamp(static_cast<std::int32_t>((pz - grid.z0) * grid.inverseCell), 0, grid.nz - 1);
+    const std::int32_t sx = delta[0] > 0 ? 1 : -1, sz = delta[2] > 0 ? 1 : -1;
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    auto boundary = [&](int a, std::int32_t c, std::int32_t s) {
+      if (inverse[a] == 0) return inf;
+      const float origin = a == 0 ? grid.x0 : grid.z0;
+      const float edge = origin + grid.cell * static_cast<float>(s > 0 ? c + 1 : c);
+      return (edge - from[a]) * inverse[a];
+    };
+    btScalar nextX = boundary(0, cx, sx), nextZ = boundary(2, cz, sz);
+    btScalar cellEnter = enter;
+    while (true) {
+      if (best && cellEnter * reach > bestDistance + 2 * slack) break;
+      const auto column = static_cast<std::size_t>(cx + cz * grid.nx);
+      const std::uint32_t* first = grid.slots.data() + grid.cellStart[column];
+      for (const std::uint32_t* it = first; it != first + grid.cellSize[column]; ++it) {
+        const std::uint32_t i = *it;
+        if (grid.seen[i] == stamp) continue;
+        grid.seen[i] = stamp;
+        test(i);
+      }
+      const btScalar exit = std::min(nextX, nextZ);
+      if (exit >= leave) break;
+      cellEnter = exit;
+      if (nextX <= nextZ) {
+        cx += sx;
+        nextX = boundary(0, cx, sx);
+      } else {
+        cz += sz;
+        nextZ = boundary(2, cz, sz);
+      }
+      if (cx < 0 || cz < 0 || cx >= grid.nx || cz >= grid.nz) break;
     }
   }
   if (!best) return std::nullopt;
