@@ -37,7 +37,6 @@ struct Body {
   BodyDesc desc;
   BodyId id;
   bool inWorld = false;
-  btBroadphaseProxy* pairProxy = nullptr;  // in the trigger phase: enabled triggers
   bool listedMover = false;                 // in the list of enabled movable bodies
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
   bool rayTrigger = false;                  // which ray tree holds that entry
@@ -289,6 +288,42 @@ struct RayTree {
     if (dirty) rebuild(bodies);
   }
 
+  // A new mark for `seen`: nothing looks visited under it yet.
+  std::uint32_t nextStamp() {
+    if (++rayStamp == 0) {
+      std::fill(seen.begin(), seen.end(), 0);
+      rayStamp = 1;
+    }
+    return rayStamp;
+  }
+
+  // Calls f(item index) once for each item that is on and may meet the box [lo, hi]: the large
+  // ones and those listed in the columns under the box.
+  template <class F>
+  void forEachNear(const btVector3& lo, const btVector3& hi, F&& f) {
+    const std::uint32_t stamp = nextStamp();
+    for (std::uint32_t i = 0; i < large; ++i)
+      if (!(items[i].bits & kOff)) f(i);
+    if (nx == 0) return;
+    const float ax = (lo[0] - x0) * inverseCell, bx = (hi[0] - x0) * inverseCell;
+    const float az = (lo[2] - z0) * inverseCell, bz = (hi[2] - z0) * inverseCell;
+    // Every item lies inside the grid, so the box's part outside it meets none.
+    if (!(bx >= 0 && bz >= 0 && ax < static_cast<float>(nx) && az < static_cast<float>(nz))) return;
+    const std::int32_t cx0 = std::max(0, static_cast<std::int32_t>(ax)), cz0 = std::max(0, static_cast<std::int32_t>(az));
+    const std::int32_t cx1 = std::min(nx - 1, static_cast<std::int32_t>(bx)), cz1 = std::min(nz - 1, static_cast<std::int32_t>(bz));
+    for (std::int32_t z = cz0; z <= cz1; ++z)
+      for (std::int32_t x = cx0; x <= cx1; ++x) {
+        const auto column = static_cast<std::size_t>(x + z * nx);
+        const std::uint32_t* first = slots.data() + cellStart[column];
+        for (const std::uint32_t* it = first; it != first + cellSize[column]; ++it) {
+          const std::uint32_t i = *it;
+          if (seen[i] == stamp || (items[i].bits & kOff)) continue;
+          seen[i] = stamp;
+          f(i);
+        }
+      }
+  }
+
   // The body's entry is of no use any more (it changed kind): it reads as off.
   void drop(Body& b) {
     if (!dirty) {
@@ -347,7 +382,7 @@ const Body* bodyOf(const btBroadphaseProxy* proxy) noexcept {
 }  // namespace
 
 struct CollisionWorld::Impl {
-  // Neither broadphase pairs anything: pairs are looked up per mover (computeTriggerOverlaps).
+  // The broadphase pairs nothing: trigger pairs are looked up per mover in the grids.
   struct NoPairs final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
   };
@@ -364,11 +399,6 @@ struct CollisionWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  // Trigger pairs: each movable body looks itself up in a second, small broadphase of triggers,
-  // and moving triggers look up static solids in the query broadphase. Static geometry (the bulk
-  // of a level) costs nothing per step, and movers crowding together cost nothing among
-  // themselves, so a step is linear in the movers.
-  btDbvtBroadphase pairPhase;
   NoPairs noPairs;
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
@@ -378,7 +408,6 @@ struct CollisionWorld::Impl {
   // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
   int movedSinceTune = 0;
   int addedSinceBuild = 0;
-  int triggersAddedSinceBuild = 0;
   std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
   RayTree rayTrees[2];  // solids, trigger volumes (rays that skip triggers never walk theirs)
   LayerMatrix layers;
@@ -394,19 +423,14 @@ struct CollisionWorld::Impl {
 
   Impl() {
     rayTrees[1].triggers = true;
-    pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.m_deferedcollide = true;  // no pair search when a body moves
-    pairPhase.m_deferedcollide = true;   // one pass per step instead of one per moved body
     world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
-    for (auto& b : bodies) {
-      if (!b) continue;
-      dropPairProxy(*b);
-      if (b->inWorld) world.removeCollisionObject(&b->object);
-    }
+    for (auto& b : bodies)
+      if (b && b->inWorld) world.removeCollisionObject(&b->object);
   }
 
   Body* find(BodyId id) const noexcept {
@@ -428,10 +452,6 @@ struct CollisionWorld::Impl {
     world.updateSingleAabb(&b.object);
     noteRay(b);
     ++movedSinceTune;
-    if (b.pairProxy) {
-      const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
-      pairPhase.setAabb(b.pairProxy, q->m_aabbMin, q->m_aabbMax, &dispatcher);
-    }
   }
 
   void noteRay(Body& b) {
@@ -443,28 +463,15 @@ struct CollisionWorld::Impl {
     rayTrees[b.desc.trigger ? 1 : 0].noteBody(b);
   }
 
-  void dropPairProxy(Body& b) {
-    if (!b.pairProxy) return;
-    pairPhase.destroyProxy(b.pairProxy, &dispatcher);
-    b.pairProxy = nullptr;
-  }
-
   void noteMover(const Body& b) noexcept {
     if ((b.inWorld && b.desc.movable) != b.listedMover) moversDirty = true;
   }
 
-  // Pair filtering depends on flags and layers, so any change of them re-creates the proxy.
-  void syncPairProxy(Body& b) {
+  // Flags or layer changed (or the body joined): the grids and the mover list follow.
+  void syncFlags(Body& b) {
     ++revision;
     noteRay(b);
-    dropPairProxy(b);
     noteMover(b);
-    if (!b.inWorld || !b.desc.trigger) return;
-    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
-    b.pairProxy = pairPhase.createProxy(q->m_aabbMin, q->m_aabbMax, b.shape->getShapeType(), &b.object,
-                                        btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
-                                        &dispatcher);
-    ++triggersAddedSinceBuild;
   }
 
   void setInWorld(Body& b, bool in) {
@@ -474,9 +481,8 @@ struct CollisionWorld::Impl {
       world.addCollisionObject(&b.object);
       b.inWorld = true;
       ++addedSinceBuild;
-      syncPairProxy(b);
+      syncFlags(b);
     } else {
-      dropPairProxy(b);
       world.removeCollisionObject(&b.object);
       b.inWorld = false;
       noteRay(b);
@@ -585,10 +591,6 @@ struct CollisionWorld::Impl {
 
   // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
   void tuneTree(bool passes) {
-    if (triggersAddedSinceBuild > 32 && triggersAddedSinceBuild * 2 > pairPhase.m_sets[0].m_leaves) {
-      for (btDbvt& set : pairPhase.m_sets) rebuildTree(set);
-      triggersAddedSinceBuild = 0;
-    }
     const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
     if (!rebuild && !passes) return;
     for (btDbvt& set : broadphase.m_sets) {
@@ -891,7 +893,7 @@ bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
   if (!b) return false;
   if (b->desc.trigger != trigger) {
     b->desc.trigger = trigger;
-    impl_->syncPairProxy(*b);
+    impl_->syncFlags(*b);
   }
   return true;
 }
@@ -902,7 +904,7 @@ bool CollisionWorld::setLayer(BodyId id, int layer) {
   layer = wrapLayer(layer);
   if (b->desc.layer != layer) {
     b->desc.layer = layer;
-    impl_->syncPairProxy(*b);
+    impl_->syncFlags(*b);
   }
   return true;
 }
@@ -912,7 +914,7 @@ bool CollisionWorld::setMovable(BodyId id, bool movable) {
   if (!b) return false;
   if (b->desc.movable != movable) {
     b->desc.movable = movable;
-    impl_->syncPairProxy(*b);
+    impl_->syncFlags(*b);
   }
   return true;
 }
@@ -936,7 +938,7 @@ void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
     impl_->layers.mask[b] &= ~(1u << a);
   }
   for (auto& body : impl_->bodies)
-    if (body) impl_->syncPairProxy(*body);
+    if (body) impl_->syncFlags(*body);
 }
 
 bool CollisionWorld::layersCollide(int layerA, int layerB) const noexcept {
@@ -973,11 +975,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
     if (grid.triggers && !includeTriggers) continue;
     grid.update(m.bodies);
     if (grid.items.empty()) continue;
-    if (++grid.rayStamp == 0) {  // wrapped: no item may look tested already
-      std::fill(grid.seen.begin(), grid.seen.end(), 0);
-      grid.rayStamp = 1;
-    }
-    const std::uint32_t stamp = grid.rayStamp;
+    const std::uint32_t stamp = grid.nextStamp();
     auto test = [&](std::uint32_t i) {
       const RayTree::Item& item = grid.items[i];
       if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
@@ -1071,24 +1069,41 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     return;
   }
   m.tuneTree(true);
-  for (const Body* a : m.currentMovers()) {
+  // Looked up in the rays' grids: a mover's columns hold the few bodies near it, whatever the
+  // size of the level.
+  RayTree& solids = m.rayTrees[0];
+  RayTree& triggers = m.rayTrees[1];
+  const std::vector<Body*>& movers = m.currentMovers();
+  if (!movers.empty()) {
+    solids.update(m.bodies);
+    triggers.update(m.bodies);
+  }
+  for (const Body* a : movers) {
     const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
     // Triggers around the mover (both ways when the mover is a trigger too).
-    m.leavesInBox(m.pairPhase, q->m_aabbMin, q->m_aabbMax, [&](const btBroadphaseProxy* p) {
-      const Body* t = bodyOf(p);
+    triggers.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+      const RayTree::Item& p = triggers.items[i];
+      const Body* t = m.bodies[p.body].get();
       if (t == a || !m.layers.collides(a->desc.layer, t->desc.layer)) return;
       // Two moving triggers: the lower id's own look-up reports the pair.
       if (a->desc.trigger && t->desc.movable && t->id < a->id) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, p->m_aabbMin, p->m_aabbMax) || !overlaps(*a, *t)) return;
+      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
+          !overlaps(*a, *t))
+        return;
       out.push_back({t->id, a->id});
       if (a->desc.trigger) out.push_back({a->id, t->id});
     });
     if (!a->desc.trigger) continue;
     // A moving trigger against the static solids around it.
-    m.leavesInBox(m.broadphase, q->m_aabbMin, q->m_aabbMax, [&](const btBroadphaseProxy* p) {
-      const Body* b = bodyOf(p);
-      if (b == a || b->desc.movable || b->desc.trigger || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, p->m_aabbMin, p->m_aabbMax) || !overlaps(*a, *b)) return;
+    solids.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+      const RayTree::Item& p = solids.items[i];
+      const Body* b = m.bodies[p.body].get();
+      if (b == a || b->desc.movable || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
+      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
+          !overlaps(*a, *b))
+        return;
       out.push_back({a->id, b->id});
     });
   }
