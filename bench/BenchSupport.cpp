@@ -2,11 +2,26 @@
 // calloc and realloc are interposed so that allocations made inside the C libraries (collision,
 // navigation, the preferences database) are counted as well. Each allocation counts once: the
 // replaced operator new goes straight to the C library's allocator, not through malloc.
+// Below it, the game set-up the game benchmarks share.
 #include "BenchSupport.hpp"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "audio/SoundManager.hpp"
+#include "core/GameManager.hpp"
+#include "core/GameStateMachine.hpp"
+#include "core/GameTypes.hpp"
+#include "engine/Log.hpp"
+#include "engine/Reflection.hpp"
+#include "engine/Text.hpp"
+#include "engine/VrInput.hpp"
+#include "engine/World.hpp"
+
+#ifndef VELDRUN_DATA_DIR
+#define VELDRUN_DATA_DIR "data"
+#endif
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -101,3 +116,35 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_f
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
+
+// ---- the shipped game ----
+
+namespace bench_support {
+
+std::unique_ptr<engine::World> newGameInLevel1(float frame) {
+  using namespace ns_Brindle;
+  registerGameTypes(engine::TypeRegistry::global());
+  engine::WorldConfig config;
+  config.dataRoot = VELDRUN_DATA_DIR;
+  config.log = std::make_shared<engine::LogFanout>();  // quiet
+  auto world = std::make_unique<engine::World>(config);
+  world->start("Init");
+  dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput()).mount();
+  auto inState = [](const char* name) { return engine::equalsIgnoreCase(GameStateMachine::GetCurrentState(), name); };
+  world->runUntil([&] { return inState("Home_000"); }, 72 * 10, frame);
+  world->runFor(1.0, frame);
+  GameManager::OnNewGameSelected();
+  world->runUntil([&] { return inState("Level1_100"); }, 72 * 60, frame);
+  return world;
+}
+
+void warmAudioHistory() {
+  using namespace ns_Brindle;
+  for (int i = 0; i < 4200; ++i) {
+    SoundManager::PlayAudio("BenchWarmVoiceWithAVeryLongName_", "AudClip_PistolShot", false, 1.0f,
+                            AUDIO_SRC_TYPES::AUD_SRC_SFX);
+    SoundManager::StopAudioSrcWithID("BenchWarmVoiceWithAVeryLongName_");
+  }
+}
+
+}  // namespace bench_support

@@ -1,14 +1,20 @@
 #pragma once
-// Shared set-up for the benchmarks: seeded numbers, the rays thrown across a level, and the
-// whole-process allocation count (bench/BenchSupport.cpp replaces every form of operator new and
-// interposes malloc/calloc/realloc, so allocations inside the C libraries count too).
+// Shared set-up for the benchmarks: seeded numbers, the rays thrown across a level, the shipped
+// game played into Level1, and the whole-process allocation count (bench/BenchSupport.cpp replaces
+// every form of operator new and interposes malloc/calloc/realloc, so allocations inside the C
+// libraries count too).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
+
+namespace engine {
+class World;
+}
 
 namespace bench_support {
 
@@ -51,5 +57,13 @@ inline std::vector<engine::Ray> levelRays(int count, std::uint64_t seed, float h
   }
   return out;
 }
+
+// The shipped data with a quiet log: started, the headset on, a new game chosen at Home, and
+// played until Level1's first sub-level (Level1_100) is the state.
+std::unique_ptr<engine::World> newGameInLevel1(float frame);
+
+// The audio system keeps a bounded history of the last plays; until it is full (and each entry's
+// text has grown once) recording a play allocates. Fill it before measuring.
+void warmAudioHistory();
 
 }  // namespace bench_support

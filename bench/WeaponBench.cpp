@@ -1,65 +1,27 @@
 // Weapons on the shipped data in Level1: a frame with the pistol firing continuously (the firing
 // animation's events, the raycast, impact effects and sounds) and a frame with the chainsaw
 // cutting two hit colliders of one enemy. The "allocs/frame" counters must read 0 once warm.
-// Allocations are counted through the bench binary's operator new (bench/EventBench.cpp).
+// Allocations are the whole-process count of bench/BenchSupport.cpp.
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.hpp"
 
 #include <memory>
 
-#include "audio/SoundManager.hpp"
-#include "core/GameManager.hpp"
-#include "core/GameStateMachine.hpp"
-#include "core/GameTypes.hpp"
 #include "enemies/EnemyHitCollider.hpp"
-#include "engine/Log.hpp"
 #include "engine/Physics.hpp"
-#include "engine/Reflection.hpp"
-#include "engine/Text.hpp"
 #include "engine/VrInput.hpp"
 #include "engine/World.hpp"
 #include "weapons/ChainsawWeaponBase.hpp"
 #include "weapons/WeaponManager.hpp"
-
-#ifndef VELDRUN_DATA_DIR
-#define VELDRUN_DATA_DIR "data"
-#endif
-
-namespace bench_support {
-std::size_t allocationCount() noexcept __attribute__((weak));
-}
 
 namespace {
 
 using namespace ns_Brindle;
 constexpr float kFrame = 1.0f / 72.0f;
 
-double allocations() {
-  return bench_support::allocationCount ? static_cast<double>(bench_support::allocationCount()) : -1.0;
-}
-
-// The audio system keeps a bounded history of the last plays; until it is full (and each entry's
-// text has grown once) recording a play allocates. Fill it before measuring.
-void warmAudioHistory() {
-  for (int i = 0; i < 4200; ++i) {
-    SoundManager::PlayAudio("BenchWarmVoiceWithAVeryLongName_", "AudClip_PistolShot", false, 1.0f,
-                            AUDIO_SRC_TYPES::AUD_SRC_SFX);
-    SoundManager::StopAudioSrcWithID("BenchWarmVoiceWithAVeryLongName_");
-  }
-}
-
 std::unique_ptr<engine::World> armedInLevel1() {
-  registerGameTypes(engine::TypeRegistry::global());
-  engine::WorldConfig config;
-  config.dataRoot = VELDRUN_DATA_DIR;
-  config.log = std::make_shared<engine::LogFanout>();  // quiet
-  auto world = std::make_unique<engine::World>(config);
-  world->start("Init");
-  dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput()).mount();
-  auto inState = [](const char* name) { return engine::equalsIgnoreCase(GameStateMachine::GetCurrentState(), name); };
-  world->runUntil([&] { return inState("Home_000"); }, 72 * 10, kFrame);
-  world->runFor(1.0, kFrame);
-  GameManager::OnNewGameSelected();
-  world->runUntil([&] { return inState("Level1_100"); }, 72 * 60, kFrame);
+  auto world = bench_support::newGameInLevel1(kFrame);
   using engine::vr::Controller;
   dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput()).setConnected(Controller::RightRemote, true);
   dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput()).setActiveController(Controller::RightRemote);
@@ -77,16 +39,16 @@ void BM_GunFiringFrame(benchmark::State& state) {
     refill();
     world->step(kFrame);
   }
-  warmAudioHistory();
+  bench_support::warmAudioHistory();
   world->step(kFrame);
-  const double before = allocations();
+  const bench_support::AllocationMeter allocations;
   std::int64_t frames = 0;
   for (auto _ : state) {
     refill();
     world->step(kFrame);
     ++frames;
   }
-  state.counters["allocs/frame"] = frames ? (allocations() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs/frame"] = allocations.per(frames);
   state.SetItemsProcessed(frames);
 }
 BENCHMARK(BM_GunFiringFrame)->MinTime(1.0);
@@ -112,15 +74,15 @@ void BM_ChainsawCuttingFrame(benchmark::State& state) {
   }
   dynamic_cast<engine::vr::FakeVrInput&>(world->vrInput()).setTrigger(engine::vr::Controller::RightRemote, true);
   world->runFor(3.0, kFrame);  // spun up and cutting
-  warmAudioHistory();
+  bench_support::warmAudioHistory();
   world->step(kFrame);
-  const double before = allocations();
+  const bench_support::AllocationMeter allocations;
   std::int64_t frames = 0;
   for (auto _ : state) {
     world->step(kFrame);
     ++frames;
   }
-  state.counters["allocs/frame"] = frames ? (allocations() - before) / static_cast<double>(frames) : 0;
+  state.counters["allocs/frame"] = allocations.per(frames);
   state.counters["cutting"] = saw->CurrentChainsawState() == ChainsawWeaponBase::CHAINSAW_STATE::ROTATE_CUTTING;
   state.counters["registered"] = static_cast<double>(saw->RegisteredColliderCount());
   state.SetItemsProcessed(frames);

@@ -11,6 +11,7 @@
 #include "app/DataCheck.hpp"
 #include "app/GameCatalogue.hpp"
 #include "app/GameHooks.hpp"
+#include "app/Reports.hpp"
 #include "app/TraceRecorder.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Log.hpp"
@@ -43,14 +44,7 @@ constexpr float kUseReach = 1.6f;           // the remote reaches a thing to use
 constexpr float kPickupReach = 2.5f;
 constexpr int kLowHealth = 40;
 
-std::string formatPosition(Vec3 p) {
-  std::string out = "(";
-  out.append(engine::formatFloat(p.x, 4)).append(", ").append(engine::formatFloat(p.y, 4)).append(", ");
-  return out.append(engine::formatFloat(p.z, 4)).append(")");
-}
-
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
-float flatDistance(Vec3 a, Vec3 b) { return engine::length(flat(b - a)); }
 
 // A level's states are named "<Level>_<sub-level>".
 bool stateOfLevel(const std::string& state, const std::string& level) {
@@ -428,26 +422,6 @@ LevelRun Pilot::play(const std::string& level, double limit) {
   return run;
 }
 
-std::string jsonText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
 // Drops the game's log: the reports are what autoplay prints.
 class QuietLog final : public engine::Logger {
 public:
@@ -602,11 +576,8 @@ int runAutoplay(const AutoplayOptions& o) {
   for (const auto& r : runs) completed += r.completed ? 1 : 0;
   std::printf("veldrun: autoplay: %d of %zu level(s) completed (seed %llu)\n", completed, runs.size(),
               static_cast<unsigned long long>(o.seed));
-  if (!o.jsonFile.empty()) {
-    std::ofstream json(o.jsonFile, std::ios::binary | std::ios::trunc);
-    json << autoplayJson(runs, o.seed);
-    if (!json) std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
-  }
+  if (!o.jsonFile.empty() && !writeTextFile(o.jsonFile, autoplayJson(runs, o.seed)))
+    std::fprintf(stderr, "veldrun: cannot write %s\n", o.jsonFile.c_str());
   return completed == static_cast<int>(runs.size()) ? 0 : 1;
 }
 

@@ -40,12 +40,6 @@ constexpr float kSightRange = 25.0f;
 constexpr float kDoorNear = 1.8f;
 constexpr float kMeshSeam = 2.0f;
 
-float flatDistance(Vec3 a, Vec3 b) {
-  Vec3 d = b - a;
-  d.y = 0;
-  return engine::length(d);
-}
-
 bool live(const engine::Component* c) { return c && c->isActiveAndEnabled() && c->object().activeInHierarchy(); }
 
 Vec3 centerOf(const engine::Collider& c) { return c.object().transform().transformPoint(c.center()); }

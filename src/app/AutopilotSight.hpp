@@ -17,6 +17,13 @@ class NavPath;
 
 namespace app {
 
+// Distance over the ground: heights are left out.
+inline float flatDistance(engine::Vec3 a, engine::Vec3 b) {
+  engine::Vec3 d = b - a;
+  d.y = 0;
+  return engine::length(d);
+}
+
 struct PilotTarget {
   enum class Kind { Reach, PickUp, Use, Shoot, Kill } kind = Kind::Reach;
   std::string objective;  // the objective it serves

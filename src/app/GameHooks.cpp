@@ -2,6 +2,7 @@
 
 #include "app/GameEventLog.hpp"
 #include "app/PanelPrinter.hpp"
+#include "app/Reports.hpp"
 #include "core/GameObjectManager.hpp"
 #include "core/GameStateMachine.hpp"
 #include "engine/Pointer.hpp"
@@ -84,12 +85,6 @@ int itemCount(INVENTORY_ITEM_ID id) {
   return item ? item->ItemsInInventory() : 0;
 }
 
-std::string position(engine::Vec3 p) {
-  std::string out = "(";
-  out.append(engine::formatFloat(p.x, 4)).append(", ").append(engine::formatFloat(p.y, 4)).append(", ");
-  return out.append(engine::formatFloat(p.z, 4)).append(")");
-}
-
 }  // namespace
 
 PlayerFacts GameHooks::facts() const {
@@ -114,7 +109,7 @@ PlayerFacts GameHooks::facts() const {
 std::string GameHooks::report() const {
   const PlayerFacts f = facts();
   if (!f.hasPlayer) return "  no player\n";
-  std::string out = "  position " + position(f.position) + ", health " + std::to_string(f.health) + "\n  weapons";
+  std::string out = "  position " + formatPosition(f.position) + ", health " + std::to_string(f.health) + "\n  weapons";
   if (f.weapons.empty()) out += " none";
   for (const auto& w : f.weapons)
     out += " " + w.category + "=" + w.type + (w.bullets >= 0 ? "(" + std::to_string(w.bullets) + ")" : "");
@@ -147,7 +142,7 @@ std::string GameHooks::check(const ScriptLine& l) const {
       const engine::Vec3 want{static_cast<float>(l.a), static_cast<float>(l.b), static_cast<float>(l.c)};
       const float d = engine::distance(at, want);
       if (d <= l.within) return {};
-      return "the player is at " + position(at) + ", " + engine::formatFloat(d, 3) + " m from " + position(want);
+      return "the player is at " + formatPosition(at) + ", " + engine::formatFloat(d, 3) + " m from " + formatPosition(want);
     }
     case Command::ExpectObjective:
       if (events_->isDone(l.text)) return {};

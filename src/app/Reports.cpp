@@ -7,8 +7,6 @@
 
 namespace app {
 
-namespace {
-
 std::string jsonText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -30,6 +28,20 @@ std::string jsonText(std::string_view text) {
   }
   return out + "\"";
 }
+
+bool writeTextFile(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string formatPosition(engine::Vec3 p) {
+  std::string out = "(";
+  out.append(engine::formatFloat(p.x, 4)).append(", ").append(engine::formatFloat(p.y, 4)).append(", ");
+  return out.append(engine::formatFloat(p.z, 4)).append(")");
+}
+
+namespace {
 
 std::string xmlText(std::string_view text) {
   std::string out;
@@ -95,9 +107,7 @@ bool writeJsonSummary(const std::filesystem::path& file, const RunReport& r) {
   for (std::size_t i = 0; i < f.objectivesDone.size(); ++i) j += std::string(i ? ", " : "") + jsonText(f.objectivesDone[i]);
   j += "],\n  \"expectations\": {\"passed\": " + std::to_string(r.result.expectationsPassed) +
        ", \"failed\": " + std::to_string(r.result.expectationsFailed) + "}\n}\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << j;
-  return static_cast<bool>(out);
+  return writeTextFile(file, j);
 }
 
 bool writeJunit(const std::filesystem::path& file, const std::vector<RunReport>& reports) {
@@ -117,9 +127,7 @@ bool writeJunit(const std::filesystem::path& file, const std::vector<RunReport>&
     x += "</testcase>\n";
   }
   x += "</testsuite></testsuites>\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << x;
-  return static_cast<bool>(out);
+  return writeTextFile(file, x);
 }
 
 }  // namespace app

@@ -1,12 +1,15 @@
 #pragma once
-// What a run leaves behind: the summary line, the JSON summary and the JUnit report.
+// What a run leaves behind: the summary line, the JSON summary and the JUnit report, and the text
+// and file writing the program's other reports (autoplay's JSON) share.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameHooks.hpp"
 #include "app/ScriptRunner.hpp"
+#include "engine/Math.hpp"
 
 namespace app {
 
@@ -22,6 +25,13 @@ struct RunReport {
   std::string playerState;  // the player's state at a failure
   double wallSeconds = 0;
 };
+
+// A JSON string literal, quotes included.
+std::string jsonText(std::string_view text);
+// Writes the whole file anew; false when it cannot be written.
+bool writeTextFile(const std::filesystem::path& file, std::string_view text);
+// "(1.5, 0, -12.25)": a position in reports and failure messages, to four digits.
+std::string formatPosition(engine::Vec3 p);
 
 // "veldrun: state Level1_102, 22.44 s, 1616 frames, health 60"
 std::string summaryLine(const RunReport& report);

@@ -5,23 +5,26 @@
 
 namespace ns_Brindle {
 
-// ---- cabinet door ----
+// ---- shared by cabinet doors and drawers ----
 
-void InteractiveCabinetDoor::onDoorCreated() { setKnobColor(GameManager::ColOutlineHighlighterNormal()); }
+void AbsInteractiveCabinetPart::onDoorCreated() { setKnobColor(GameManager::ColOutlineHighlighterNormal()); }
 
-void InteractiveCabinetDoor::onDoorHandlePointerOver() {
+void AbsInteractiveCabinetPart::onDoorHandlePointerOver() {
   if (!m_bIsDoorOpen) setKnobColor(GameManager::ColOutlineHighlighterSelected());
 }
 
-void InteractiveCabinetDoor::onDoorHandlePointerExit() {
+void AbsInteractiveCabinetPart::onDoorHandlePointerExit() {
   if (!m_bIsDoorOpen) setKnobColor(GameManager::ColOutlineHighlighterNormal());
 }
 
-void InteractiveCabinetDoor::onDoorHandlePointerInteract() {
+void AbsInteractiveCabinetPart::onDoorHandlePointerInteract() {
   if (m_bIsDoorOpen) return;
   m_bIsDoorOpen = true;
   openDoor();
+  setKnobColor(GameManager::ColOutlineHighlighterDeactivated());
 }
+
+// ---- cabinet door ----
 
 void InteractiveCabinetDoor::openDoor() {
   // A door pivoting on top has no opening animation of its own.
@@ -29,7 +32,6 @@ void InteractiveCabinetDoor::openDoor() {
     setAnimatorTrigger(ANIM_TRIGGER_DOOR_OPEN_SIDE_2);
   else if (m_PivotSide == PIVOT_SIDE::PIVOT_ON_RIGHT)
     setAnimatorTrigger(ANIM_TRIGGER_DOOR_OPEN_SIDE_1);
-  setKnobColor(GameManager::ColOutlineHighlighterDeactivated());
   playSound(SoundConst::AUD_CLIP_DOOR_OPEN);
 }
 
@@ -41,38 +43,18 @@ void InteractiveCabinetDoor::closeDoor(bool a_bIsReset) {
   if (!a_bIsReset) playSound(SoundConst::AUD_CLIP_DOOR_CLOSE);
 }
 
-void InteractiveCabinetDoor::resetValues() { closeDoor(true); }
-
 // ---- drawer ----
 
-void InteractiveCabinetDrawer::onDoorCreated() { setKnobColor(GameManager::ColOutlineHighlighterNormal()); }
-
-void InteractiveCabinetDrawer::onDoorHandlePointerOver() {
-  if (!m_bIsDoorOpen) setKnobColor(GameManager::ColOutlineHighlighterSelected());
-}
-
-void InteractiveCabinetDrawer::onDoorHandlePointerExit() {
-  if (!m_bIsDoorOpen) setKnobColor(GameManager::ColOutlineHighlighterNormal());
-}
-
-void InteractiveCabinetDrawer::onDoorHandlePointerInteract() {
-  if (m_bIsDoorOpen) return;
-  openDoor();
-  setKnobColor(GameManager::ColOutlineHighlighterDeactivated());
-}
-
 void InteractiveCabinetDrawer::openDoor() {
-  m_bIsDoorOpen = true;
   setAnimatorTrigger(ANIM_TRIGGER_DRAWER_OPEN);
   playSound(SoundConst::AUD_CLIP_DRAWER_OPEN);
 }
 
+// A drawer closes (and gets the trigger) even when it is already closed.
 void InteractiveCabinetDrawer::closeDoor(bool) {
   m_bIsDoorOpen = false;
   setAnimatorTrigger(ANIM_TRIGGER_DOOR_OPEN_CLOSE);
   setKnobColor(GameManager::ColOutlineHighlighterNormal());
 }
-
-void InteractiveCabinetDrawer::resetValues() { closeDoor(true); }
 
 }  // namespace ns_Brindle

@@ -11,32 +11,37 @@ namespace ns_Brindle {
 
 enum class PIVOT_SIDE : int { PIVOT_ON_LEFT = 0, PIVOT_ON_RIGHT = 1, PIVOT_ON_TOP = 2 };
 
-class InteractiveCabinetDoor : public AbsInteractiveDoorBase {
+// What cabinet doors and drawers share: the knob lights up under the pointer only while closed,
+// a pointer press opens once, and the reset closes silently.
+class AbsInteractiveCabinetPart : public AbsInteractiveDoorBase {
 public:
-  InteractiveCabinetDoor() = default;
-  InteractiveCabinetDoor(const InteractiveCabinetDoor&) = default;
-
-  void resetValues() override;
+  void resetValues() override { closeDoor(true); }
   void onDoorCreated() override;
   void onDoorHandlePointerOver() override;
   void onDoorHandlePointerExit() override;
   void onDoorHandlePointerInteract() override;
+
+protected:
+  AbsInteractiveCabinetPart() = default;
+  AbsInteractiveCabinetPart(const AbsInteractiveCabinetPart&) = default;
+};
+
+class InteractiveCabinetDoor : public AbsInteractiveCabinetPart {
+public:
+  InteractiveCabinetDoor() = default;
+  InteractiveCabinetDoor(const InteractiveCabinetDoor&) = default;
+
   void openDoor() override;
   void closeDoor(bool a_bIsReset) override;
 
   PIVOT_SIDE m_PivotSide = PIVOT_SIDE::PIVOT_ON_LEFT;
 };
 
-class InteractiveCabinetDrawer : public AbsInteractiveDoorBase {
+class InteractiveCabinetDrawer : public AbsInteractiveCabinetPart {
 public:
   InteractiveCabinetDrawer() = default;
   InteractiveCabinetDrawer(const InteractiveCabinetDrawer&) = default;
 
-  void resetValues() override;
-  void onDoorCreated() override;
-  void onDoorHandlePointerOver() override;
-  void onDoorHandlePointerExit() override;
-  void onDoorHandlePointerInteract() override;
   void openDoor() override;
   void closeDoor(bool a_bIsReset) override;
 };

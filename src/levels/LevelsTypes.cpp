@@ -15,8 +15,8 @@
 #include "levels/LevelController_Credits.hpp"
 #include "levels/LevelController_Home.hpp"
 #include "levels/LevelController_Training.hpp"
-#include "levels/LevelSpecificController.hpp"
-#include "levels/LevelSpecificGameObjects.hpp"
+#include "levels/LevelContentController.hpp"
+#include "levels/LevelContentObjects.hpp"
 #include "ui/HomeMonitorScreenFSM.hpp"
 
 namespace ns_Brindle {

@@ -11,13 +11,6 @@ using namespace e2e;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A copy of the shipped data with one more object at the start of a scene's object list.
 std::filesystem::path dataWith(const ScratchDir& dir, const std::string& scene, const std::string& object) {
   const std::filesystem::path data = dir.file("data");

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "RunProgram.hpp"
 
@@ -14,13 +13,6 @@ TEST(DataCheckTest, TheShippedDataHasNoProblem) {
   ProgramRun run = runVeldrun({"check-data", "--data", VELDRUN_DATA_DIR});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find(", 0 problem(s)\n"), std::string::npos) << run.output;
-}
-
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {

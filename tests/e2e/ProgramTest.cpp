@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "RunProgram.hpp"
 
 using namespace e2e;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(ProgramTest, ScriptsThatNameWhatTheGameLacksAreRefusedBeforeAnythingRuns) {
   ScratchDir dir("refused");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestWorld.hpp"
+
 namespace e2e {
 
 struct ProgramRun {
@@ -18,6 +20,9 @@ inline constexpr int kUndefinedSanitizerExit = 87;
 bool isSanitizerExit(int exitCode) noexcept;
 
 ProgramRun runVeldrun(const std::vector<std::string>& args);
+
+// What the program wrote, read back.
+using testing_support::readFile;
 
 // A fresh folder under the system's temporary folder, removed when the object goes.
 class ScratchDir {

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -21,13 +20,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string readText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool onPath(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -95,7 +87,7 @@ public:
     while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
     if (number.empty()) {
-      why = "Xvfb did not start: " + readText(log);
+      why = "Xvfb did not start: " + e2e::readFile(log);
       return false;
     }
     name_ = ":" + number;
@@ -263,11 +255,11 @@ TEST(WindowTest, KeysWalkAndPauseAndTheRecordingReplaysHeadless) {
   // The keyboard plays once the start-up script is done.
   bool live = false;
   for (int i = 0; i < 2400 && !live; ++i) {
-    live = readText(dir.file("window.out")).find("veldrun: window: the keyboard and mouse play from here") !=
+    live = e2e::readFile(dir.file("window.out")).find("veldrun: window: the keyboard and mouse play from here") !=
            std::string::npos;
     if (!live) std::this_thread::sleep_for(50ms);
   }
-  ASSERT_TRUE(live) << readText(dir.file("window.out"));
+  ASSERT_TRUE(live) << e2e::readFile(dir.file("window.out"));
   const std::string id = display.xdotool("search --sync --name '^veldrun$'");
   ASSERT_FALSE(id.empty());
   // Without a window manager the keyboard goes to the window under the pointer.
@@ -283,7 +275,7 @@ TEST(WindowTest, KeysWalkAndPauseAndTheRecordingReplaysHeadless) {
   std::this_thread::sleep_for(1200ms);
   const auto paused = shoot(display, shots);
   ::kill(window.pid, SIGTERM);  // the same as closing the window
-  ASSERT_EQ(window.wait(60s), 0) << readText(dir.file("window.out"));
+  ASSERT_EQ(window.wait(60s), 0) << e2e::readFile(dir.file("window.out"));
 
   // The frames: the player's mark moved up the map (forward is +z), and a panel box more shows.
   const Png a(before), b(walked), c(paused);
@@ -296,17 +288,17 @@ TEST(WindowTest, KeysWalkAndPauseAndTheRecordingReplaysHeadless) {
   EXPECT_GT(c.panelBoxes(), b.panelBoxes()) << "no pause menu panel in the frame after Escape";
 
   // The game: the player walked from where the start-up script leaves them, and the menu opened.
-  const std::string windowLog = readText(dir.file("window.log"));
+  const std::string windowLog = e2e::readFile(dir.file("window.log"));
   EXPECT_NE(windowLog.find("Entered: CONTINUE"), std::string::npos);
   e2e::ProgramRun alone = e2e::runVeldrun({"play", "--data", VELDRUN_DATA_DIR, "--prefs", dir.file("alone.sqlite").string(),
                                            "--script", start.string(), "--quiet", "--json", dir.file("alone.json").string()});
   ASSERT_EQ(alone.exitCode, 0) << alone.output;
-  const std::string windowJson = readText(dir.file("window.json"));
-  const auto from = position(readText(dir.file("alone.json"))), to = position(windowJson);
+  const std::string windowJson = e2e::readFile(dir.file("window.json"));
+  const auto from = position(e2e::readFile(dir.file("alone.json"))), to = position(windowJson);
   EXPECT_GT(std::hypot(to[0] - from[0], to[2] - from[2]), 1.0) << windowJson;
 
   // The recording replays headless to the same state, position, frame count and log.
-  const std::string script = readText(record);
+  const std::string script = e2e::readFile(record);
   EXPECT_NE(script.find("press 0.00 0.90"), std::string::npos) << script;
   EXPECT_NE(script.find("\nback\n"), std::string::npos) << script;
   EXPECT_NE(script.find("\naim "), std::string::npos) << script;
@@ -314,10 +306,10 @@ TEST(WindowTest, KeysWalkAndPauseAndTheRecordingReplaysHeadless) {
                                             "--script", record.string(), "--quiet", "--log", dir.file("replay.log").string(),
                                             "--json", dir.file("replay.json").string()});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
-  const std::string replayJson = readText(dir.file("replay.json"));
+  const std::string replayJson = e2e::readFile(dir.file("replay.json"));
   for (const char* field : {"state", "frames", "seconds", "position", "health", "objectiveGroup"})
     EXPECT_EQ(jsonField(replayJson, field), jsonField(windowJson, field)) << field;
-  EXPECT_EQ(gameLines(readText(dir.file("replay.log"))), gameLines(windowLog));
+  EXPECT_EQ(gameLines(e2e::readFile(dir.file("replay.log"))), gameLines(windowLog));
 }
 
 }  // namespace

@@ -7,22 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
+#include "support/TestWorld.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::readFile;
 
 void execSql(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;

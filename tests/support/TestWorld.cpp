@@ -2,9 +2,13 @@
 
 #include "engine/Clock.hpp"
 
+#include <fstream>
+#include <memory>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 
+#include "audio/SoundManager.hpp"
 #include "core/GameTypes.hpp"
 #include "engine/Reflection.hpp"
 
@@ -49,6 +53,22 @@ std::string logDump(engine::World& world) {
       out += '\n';
     }
   return out;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void addClips(ns_Brindle::SoundManager& sound, std::initializer_list<const char*> ids, double seconds) {
+  for (const char* id : ids) {
+    ns_Brindle::AudioData data;
+    data.m_strAudioID = id;
+    data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, seconds});
+    sound.m_lstAudioData.push_back(data);
+  }
 }
 
 }  // namespace testing_support

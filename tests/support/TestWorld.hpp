@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers for tests: a world with the game's types registered and a captured log.
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,10 @@
 #include "engine/Random.hpp"
 #include "engine/VrInput.hpp"
 #include "engine/World.hpp"
+
+namespace ns_Brindle {
+class SoundManager;
+}
 
 namespace testing_support {
 
@@ -29,5 +35,11 @@ std::string logDump(engine::World& world);
 engine::vr::FakeVrInput& fakeVrInput(engine::World& world);
 engine::FakeClock& fakeClock(engine::World& world);
 engine::ScriptedRandom& scriptedRandom(engine::World& world);
+
+// The whole file as text ("" when it cannot be read).
+std::string readFile(const std::filesystem::path& file);
+
+// Puts a clip of `seconds` under each id into the sound manager's audio list.
+void addClips(ns_Brindle::SoundManager& sound, std::initializer_list<const char*> ids, double seconds);
 
 }  // namespace testing_support

@@ -43,13 +43,10 @@ protected:
     voice.addComponent<engine::AudioSource>();
     voice.addComponent<ns_Brindle::PooledAudioSource>();
     sound = &world->createObject("Sound", root).addComponent<ns_Brindle::SoundManager>();
-    for (const char* id : {"AudClip_DoorOpen", "AudClip_DoorClose", "AudClip_DrawerOpen", "AudClip_KeypadClick",
-                           "AudClip_KeypadCorrectCode", "AudClip_KeypadWrongCode", "AudClip_Break", "AudClip_Place"}) {
-      ns_Brindle::AudioData d;
-      d.m_strAudioID = id;
-      d.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 1.0});
-      sound->m_lstAudioData.push_back(d);
-    }
+    testing_support::addClips(*sound,
+                              {"AudClip_DoorOpen", "AudClip_DoorClose", "AudClip_DrawerOpen", "AudClip_KeypadClick",
+                               "AudClip_KeypadCorrectCode", "AudClip_KeypadWrongCode", "AudClip_Break", "AudClip_Place"},
+                              1.0);
     sound->m_ManagedAudioSrcPrefab = voice.getComponent<ns_Brindle::PooledAudioSource>();
     sound->initialize();
 

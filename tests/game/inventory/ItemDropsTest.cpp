@@ -58,12 +58,7 @@ protected:
   }
 
   void SetUp() override {
-    for (const char* id : {"AudClip_ItemPickUp", "HelmetPickUp", "Cracked", "Low"}) {
-      AudioData data;
-      data.m_strAudioID = id;
-      data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 0.1});
-      rig.sound->m_lstAudioData.push_back(data);
-    }
+    testing_support::addClips(*rig.sound, {"AudClip_ItemPickUp", "HelmetPickUp", "Cracked", "Low"}, 0.1);
     rig.initialize();
     rig.mountWithRightRemote();
 

@@ -207,12 +207,7 @@ FlowTestWorld::FlowTestWorld(FlowOptions options) {
 
     sound = &b.object("Sound", &root).addComponent<SoundManager>();
     sound->m_ManagedAudioSrcPrefab = voice;
-    for (const char* id : {"AudClip_AlertAmbient", "AmbientAudio", "DefaultAmbient", "CursorClick"}) {
-      AudioData clip;
-      clip.m_strAudioID = id;
-      clip.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 30.0});
-      sound->m_lstAudioData.push_back(clip);
-    }
+    testing_support::addClips(*sound, {"AudClip_AlertAmbient", "AmbientAudio", "DefaultAmbient", "CursorClick"}, 30.0);
 
     levels = &b.object("Levels", &root).addComponent<LevelManager>();
     levels->m_lstLevelData = makeCatalogue();

@@ -16,7 +16,7 @@
 #include "levels/LevelController_Credits.hpp"
 #include "levels/LevelController_Home.hpp"
 #include "levels/LevelController_Training.hpp"
-#include "levels/LevelSpecificController.hpp"
+#include "levels/LevelContentController.hpp"
 #include "objectives/ObjectiveManager.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/HomeInteractableItem.hpp"

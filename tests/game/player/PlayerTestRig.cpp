@@ -93,12 +93,7 @@ PlayerRig::PlayerRig(engine::World& w, RigOptions options) : world(w) {
     engine::SceneObject& soundObject = world.createObject("Sound");
     sound = &soundObject.addComponent<SoundManager>();
     sound->m_ManagedAudioSrcPrefab = &voice;
-    for (const char* id : {"Pain_A", "Pain_B", "AudClip_PlayerFootsteps"}) {
-      AudioData data;
-      data.m_strAudioID = id;
-      data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 0.25});
-      sound->m_lstAudioData.push_back(data);
-    }
+    testing_support::addClips(*sound, {"Pain_A", "Pain_B", "AudClip_PlayerFootsteps"}, 0.25);
   }
 
   headAnchor = &world.createObject("HeadAnchor");

@@ -16,10 +16,7 @@ namespace {
 struct CinematicTextTest : ::testing::Test {
   CinematicTextTest() {
     auto& sound = t.world.createObject("Sound").addComponent<SoundManager>();
-    AudioData key;
-    key.m_strAudioID = "AudClip_TypeKey";
-    key.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{"AudClip_TypeKey", 0.05});
-    sound.m_lstAudioData.push_back(key);
+    testing_support::addClips(sound, {"AudClip_TypeKey"}, 0.05);
     SoundManager::s_Instance = &sound;
 
     panel = &t.addPanel<UI_CinematicTextPanel>("Cinematic", UI_TYPE::CINEMATIC_TEXT, UI_CATEGORY::UI_GAME);

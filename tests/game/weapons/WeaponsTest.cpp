@@ -117,12 +117,7 @@ protected:
   }
 
   void SetUp() override {
-    for (const char* id : {"Shot", "Empty", "Reload", "Hit", "Saw"}) {
-      AudioData data;
-      data.m_strAudioID = id;
-      data.m_AudClip = std::make_shared<engine::AudioClip>(engine::AudioClip{id, 0.1});
-      rig.sound->m_lstAudioData.push_back(data);
-    }
+    testing_support::addClips(*rig.sound, {"Shot", "Empty", "Reload", "Hit", "Saw"}, 0.1);
     for (auto [layer, name] : {std::pair{kLayerEnemyHit, "ENEMY_HIT_COLLIDER"}, {kLayerSmashable, "SMASHABLE"},
                                {kLayerTaskObject, "ENVIRONMENT_TASK_OBJECT"}, {kLayerOther, "ENEMY"}})
       world.defineLayer(layer, name);

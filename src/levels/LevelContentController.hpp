@@ -5,7 +5,7 @@
 #include "core/HandlerSupport.hpp"
 #include "engine/Object.hpp"
 #include "engine/Ref.hpp"
-#include "levels/LevelSpecificGameObjects.hpp"
+#include "levels/LevelContentObjects.hpp"
 
 namespace ns_Brindle {
 

@@ -1,4 +1,4 @@
-#include "levels/LevelSpecificController.hpp"
+#include "levels/LevelContentController.hpp"
 
 #include <algorithm>
 
