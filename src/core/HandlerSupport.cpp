@@ -14,6 +14,11 @@ void EventSubscriptions::unsubscribeAll() {
   std::vector<Entry> entries;
   entries.swap(m_lstEntries);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) EventManager::UnsubscribeFrom(it->type, it->callback);
+  // Pooled objects subscribe again on every use: keep the room unless someone subscribed meanwhile.
+  if (m_lstEntries.empty()) {
+    entries.clear();
+    m_lstEntries.swap(entries);
+  }
 }
 
 }  // namespace ns_Brindle

@@ -1,5 +1,6 @@
 #include "enemies/NonStaticEnemy.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/EventHash.hpp"
@@ -187,11 +188,15 @@ bool NonStaticEnemy::isPlayerDetected() {
   // The cheap tests first, with the same outcome: a player beyond the ray's reach or outside
   // the angle cannot be its first hit.
   const float reach = m_fAlertRadius + PLAYER_EXTENT_MARGIN;
-  if (engine::sqrLength(toPlayer) > reach * reach) return false;
+  const float toPlayerSqr = engine::sqrLength(toPlayer);
+  if (toPlayerSqr > reach * reach) return false;
   if (engine::dot(transform().forward(), m_RayDetector.direction) < SIGHT_MIN_DOT) return false;
   auto* physics = world().findService<engine::PhysicsWorld>();
   if (!physics) return false;
-  const std::optional<engine::RaycastHit> hit = physics->raycast(m_RayDetector, m_fAlertRadius, m_AttackLayerMask);
+  // For the same reason the ray can end that margin past the player: what lies beyond cannot
+  // be the player, and the shorter ray searches less of a crowded level.
+  const float length = std::min(m_fAlertRadius, std::sqrt(toPlayerSqr) + PLAYER_EXTENT_MARGIN);
+  const std::optional<engine::RaycastHit> hit = physics->raycast(m_RayDetector, length, m_AttackLayerMask);
   return hit && hit->object().layer() == playerLayer();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/HandlerSupport.hpp"
+
 #include "enemies/EnemyPatrolPoint.hpp"
 #include "enemies/NonStaticEnemy.hpp"
 #include "engine/Navigation.hpp"
@@ -11,17 +13,14 @@ namespace ns_Brindle {
 PatrolManager::~PatrolManager() { destroy(); }
 
 void PatrolManager::initialize() {
-  if (s_Instance) return;
-  s_Instance = this;
+  if (!claimInstance(s_Instance, this)) return;
   m_lstEnemyPatrolPoints.reserve(10);
 }
 
-void PatrolManager::destroy() {
-  if (s_Instance == this) s_Instance = nullptr;
-}
+void PatrolManager::destroy() { releaseInstance(s_Instance, this); }
 
 void PatrolManager::RegisterPatrolPoint(EnemyPatrolPoint* a_PatrolPoint) {
-  PatrolManager* self = s_Instance;
+  PatrolManager* self = s_Instance.get();
   if (!self || !a_PatrolPoint) return;
   auto& points = self->m_lstEnemyPatrolPoints;
   std::erase_if(points, [](const engine::Ref<EnemyPatrolPoint>& p) { return !p; });
@@ -31,7 +30,7 @@ void PatrolManager::RegisterPatrolPoint(EnemyPatrolPoint* a_PatrolPoint) {
 }
 
 void PatrolManager::UnregisterPatrolPoint(EnemyPatrolPoint* a_PatrolPoint) {
-  PatrolManager* self = s_Instance;
+  PatrolManager* self = s_Instance.get();
   if (!self) return;
   std::erase_if(self->m_lstEnemyPatrolPoints,
                 [a_PatrolPoint](const engine::Ref<EnemyPatrolPoint>& p) { return !p || p.get() == a_PatrolPoint; });
@@ -40,7 +39,7 @@ void PatrolManager::UnregisterPatrolPoint(EnemyPatrolPoint* a_PatrolPoint) {
 EnemyPatrolPoint* PatrolManager::GetNextPatrolPoint(const NonStaticEnemy* a_NonStaticEnemy,
                                                     const EnemyPatrolPoint* a_CurrentPatrolPoint,
                                                     const EnemyPatrolPoint* a_LastPatrolPoint) {
-  PatrolManager* self = s_Instance;
+  PatrolManager* self = s_Instance.get();
   if (!self || !a_NonStaticEnemy) return nullptr;
   const engine::Vec3 from = a_NonStaticEnemy->transform().position();
   float minDistance = 10000.0f;

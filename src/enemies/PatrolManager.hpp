@@ -13,9 +13,9 @@ namespace ns_Brindle {
 class EnemyPatrolPoint;
 class NonStaticEnemy;
 
-class PatrolManager {
+class PatrolManager : public engine::Trackable {
 public:
-  static inline PatrolManager* s_Instance = nullptr;
+  static inline engine::Ref<PatrolManager> s_Instance;
 
   PatrolManager() = default;
   ~PatrolManager();

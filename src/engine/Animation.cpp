@@ -321,7 +321,36 @@ void Animator::ensureStarted() {
   }
   if (started_ == controller_.get() && state_ >= 0 && state_ < static_cast<int>(controller_->states.size())) return;
   started_ = controller_.get();
+  resolveLinks();
   enterState(controller_->defaultStateIndex());
+}
+
+void Animator::resolveLinks() {
+  const AnimatorControllerDef& def = *controller_;
+  // The parameters the transitions read exist from the start (unset), so that setting one
+  // during play finds its slot instead of growing the lists; the lists only ever grow, so the
+  // indices stay valid.
+  auto slot = [](std::vector<Parameter>& list, const std::string& name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == name) return static_cast<int>(i);
+    list.push_back({name, false});
+    return static_cast<int>(list.size() - 1);
+  };
+  links_.clear();
+  links_.reserve(def.transitions.size());
+  for (const AnimationTransitionDef& t : def.transitions) {
+    Link l{kAnyState, def.stateIndex(t.to), -1, -1};
+    if (!isAnyState(t.from)) {
+      const int from = def.stateIndex(t.from);
+      l.from = from < 0 ? kNoState : from;
+    }
+    if (!t.trigger.empty()) l.trigger = slot(triggers_, t.trigger);
+    if (t.whenBool) l.boolean = slot(bools_, t.whenBool->first);
+    links_.push_back(l);
+  }
+  stateKey_.clear();
+  stateKey_.reserve(def.states.size());
+  for (const AnimationStateDef& st : def.states) stateKey_.push_back(def.stateIndex(st.name));
 }
 
 void Animator::enterState(int index) {
@@ -332,24 +361,21 @@ void Animator::enterState(int index) {
   ++generation_;
 }
 
-bool Animator::conditionsHold(const AnimationTransitionDef& t) const noexcept {
-  if (!t.trigger.empty() && !isTriggerSet(t.trigger)) return false;
-  if (t.whenBool && getBool(t.whenBool->first) != t.whenBool->second) return false;
-  return true;
-}
-
 bool Animator::takeTransition(bool atEnd) {
   const AnimatorControllerDef& def = *controller_;
-  const std::string& current = def.states[static_cast<std::size_t>(state_)].name;
-  for (const AnimationTransitionDef& t : def.transitions) {
+  if (started_ != &def || links_.size() != def.transitions.size()) resolveLinks();
+  const int current = stateKey_[static_cast<std::size_t>(state_)];
+  for (std::size_t i = 0; i < links_.size(); ++i) {
+    const AnimationTransitionDef& t = def.transitions[i];
+    const Link& l = links_[i];
     if (t.onlyAtEnd && !atEnd) continue;
-    const bool any = isAnyState(t.from);
-    if (!any && t.from != current) continue;
-    const int to = def.stateIndex(t.to);
-    if (to < 0 || (any && to == state_)) continue;
-    if (!conditionsHold(t)) continue;
-    if (!t.trigger.empty()) resetTrigger(t.trigger);
-    enterState(to);
+    const bool any = l.from == kAnyState;
+    if (!any && l.from != current) continue;
+    if (l.to < 0 || (any && l.to == state_)) continue;
+    if (l.trigger >= 0 && !triggers_[static_cast<std::size_t>(l.trigger)].value) continue;
+    if (l.boolean >= 0 && bools_[static_cast<std::size_t>(l.boolean)].value != t.whenBool->second) continue;
+    if (l.trigger >= 0) triggers_[static_cast<std::size_t>(l.trigger)].value = false;
+    enterState(l.to);
     return true;
   }
   return false;

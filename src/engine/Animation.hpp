@@ -142,7 +142,6 @@ private:
   void ensureStarted();
   void enterState(int index);
   bool takeTransition(bool atEnd);
-  bool conditionsHold(const AnimationTransitionDef& t) const noexcept;
   // Fires events of `state` in (from, to], or [from, to] when `inclusive`. False if a handler
   // changed this animator's state or switched it off.
   bool fireRange(const AnimationStateDef& state, double from, double to, bool inclusive);
@@ -156,6 +155,20 @@ private:
   std::uint64_t generation_ = 0;  // changes on every state entry
   std::vector<Parameter> triggers_;
   std::vector<Parameter> bools_;
+  // The started controller's transitions by index (resolved once, read every frame): the state
+  // they leave (kAnyState, or the first state of that name) and enter (-1 unknown), and the
+  // trigger and bool they test (-1 none). `stateKey_` holds each state's first same-named index.
+  static constexpr int kAnyState = -1;
+  static constexpr int kNoState = -2;
+  struct Link {
+    int from;
+    int to;
+    int trigger;
+    int boolean;
+  };
+  std::vector<Link> links_;
+  std::vector<int> stateKey_;
+  void resolveLinks();
 };
 
 // Cues of bound callbacks on scaled time (cinematics). A cue fires in the step in which the

@@ -93,6 +93,7 @@ NavigationWorld::~NavigationWorld() = default;
 
 bool NavigationWorld::rebuild() {
   built_ = true;
+  nearestValid_ = false;
   mesh_.reset();
   NavBuildSettings settings = defaults_;
   if (const Json* scene = &jsonOf(world_.activeSceneSettings()); scene->is_object() && scene->contains("navigation"))
@@ -137,7 +138,15 @@ bool NavigationWorld::findPath(Vec3 from, Vec3 to, NavPath& out) {
 
 std::optional<Vec3> NavigationWorld::nearestPoint(Vec3 point, Vec3 halfExtents) {
   const NavMesh* m = mesh();
-  return m ? m->nearestPoint(point, halfExtents) : std::nullopt;
+  if (!m) return std::nullopt;
+  // Every chasing enemy asks for the point under the player each frame: the same question on
+  // the same mesh has the same answer.
+  if (nearestValid_ && point == nearestPoint_ && halfExtents == nearestExtents_) return nearestResult_;
+  nearestResult_ = m->nearestPoint(point, halfExtents);
+  nearestPoint_ = point;
+  nearestExtents_ = halfExtents;
+  nearestValid_ = true;
+  return nearestResult_;
 }
 
 void NavigationWorld::add(NavAgent& agent) {

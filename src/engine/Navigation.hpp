@@ -75,6 +75,11 @@ private:
   bool built_ = false;
   std::vector<NavAgent*> agents_;
   std::vector<NavAgent*> stepping_;  // scratch: the agents of one step
+  // The last nearestPoint query and its answer (the mesh only changes in rebuild).
+  bool nearestValid_ = false;
+  Vec3 nearestPoint_{};
+  Vec3 nearestExtents_{};
+  std::optional<Vec3> nearestResult_;
 };
 
 class NavAgent final : public Component {

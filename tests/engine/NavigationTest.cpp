@@ -233,6 +233,18 @@ TEST_F(NavigationTest, MeshFollowsTheScene) {
   EXPECT_TRUE(testing_support::logHas(world, "scene \"BadSettings\": settings.navigation.speed: unknown field"));
 }
 
+TEST_F(NavigationTest, ARepeatedPointQueryAnswersForTheCurrentMesh) {
+  startLayout();
+  NavigationWorld& navigation = world.service<NavigationWorld>();
+  const Vec3 overIsland{30, 0.5f, 0}, box{1, 1, 1};
+  ASSERT_TRUE(navigation.nearestPoint(overIsland, box));
+  EXPECT_NEAR(navigation.nearestPoint(overIsland, box)->x, 30, 0.01f) << "asked twice, same answer";
+  world.loadSceneAsync("BadSettings");  // a 10 x 10 floor only
+  world.step(kFrame);
+  EXPECT_FALSE(navigation.nearestPoint(overIsland, box)) << "the island went with its scene";
+  EXPECT_TRUE(navigation.nearestPoint({0, 0.5f, 0}, box));
+}
+
 TEST(Navigation, ServiceStartedByTheFirstAgentBuildsOnFirstUse) {
   physics_test::registerTypes();
   if (!TypeRegistry::global().find<GoalLog>()) registerType<GoalLog>(TypeRegistry::global(), "test.GoalLog");
