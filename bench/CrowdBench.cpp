@@ -5,6 +5,7 @@
 // Figures: frame.crowdN_us, allocs.per_frame.crowd100.
 #include <benchmark/benchmark.h>
 
+#include "BenchScenes.hpp"
 #include "BenchSupport.hpp"
 
 #include <cmath>
@@ -54,18 +55,7 @@ struct Crowd {
   explicit Crowd(int count) {
     registerEngineTypes(TypeRegistry::global());
     Rng rng(3);
-    auto& floor = world.createObject("Floor").addComponent<BoxCollider>();
-    floor.transform().setPosition({0, -0.1f, 0});
-    floor.setSize({100, 0.2f, 100});
-    floor.setNavigationGeometry(NavigationGeometry::Walkable);
-    for (int i = 0; i < 200; ++i) {
-      SceneObject& o = world.createObject("Obstacle");
-      o.transform().setPosition({rng.range(-45, 45), 1, rng.range(-45, 45)});
-      auto& c = o.addComponent<BoxCollider>();
-      c.setSize({rng.range(0.5f, 4), 2, rng.range(0.5f, 4)});
-      c.setNavigationGeometry(NavigationGeometry::Obstacle);
-    }
-    world.service<NavigationWorld>().rebuild();
+    bench_scenes::addObstacleFloor(world, rng);
     player = &world.createObject("Player");
     auto& body = player->addComponent<CapsuleCollider>();
     body.setShape(0.3f, 1.8f);

@@ -3,6 +3,7 @@
 // the trigger step with its callbacks, and agents walking a level-sized mesh.
 #include <benchmark/benchmark.h>
 
+#include "BenchScenes.hpp"
 #include "BenchSupport.hpp"
 
 #include <cmath>
@@ -62,19 +63,8 @@ struct Level {
         o.addComponent<Counter>();
         continue;
       }
-      const int kind = i % 3;
-      if (kind == 0) o.addComponent<BoxCollider>().setSize({rng.range(0.4f, 4), rng.range(1, 4), rng.range(0.4f, 4)});
-      if (kind == 1) o.addComponent<SphereCollider>().setRadius(rng.range(0.2f, 1));
-      if (kind == 2) {
-        auto& c = o.addComponent<CapsuleCollider>();
-        c.setShape(0.3f, 1.8f);
-        c.setCenter({0, 0.9f, 0});
-      }
-      if (mover) {
-        o.addComponent<RigidBody>().setKinematic(true);
-        movers.push_back(&o);
-        home.push_back(o.transform().position());
-      }
+      bench_scenes::addSolidShape(o, i % 3, 4, rng);
+      if (mover) bench_scenes::addKinematicMover(o, movers, home);
     }
     physics.syncTransforms();
   }
@@ -135,18 +125,7 @@ struct NavLevel {
   NavLevel() {
     registerEngineTypes(TypeRegistry::global());
     Rng rng(3);
-    auto& floor = world.createObject("Floor").addComponent<BoxCollider>();
-    floor.transform().setPosition({0, -0.1f, 0});
-    floor.setSize({100, 0.2f, 100});
-    floor.setNavigationGeometry(NavigationGeometry::Walkable);
-    for (int i = 0; i < 200; ++i) {
-      SceneObject& o = world.createObject("Obstacle");
-      o.transform().setPosition({rng.range(-45, 45), 1, rng.range(-45, 45)});
-      auto& c = o.addComponent<BoxCollider>();
-      c.setSize({rng.range(0.5f, 4), 2, rng.range(0.5f, 4)});
-      c.setNavigationGeometry(NavigationGeometry::Obstacle);
-    }
-    world.service<NavigationWorld>().rebuild();
+    bench_scenes::addObstacleFloor(world, rng);
     for (int i = 0; i < 50; ++i) {
       SceneObject& o = world.createObject("Agent");
       auto& a = o.addComponent<NavAgent>();

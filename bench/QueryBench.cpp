@@ -4,6 +4,7 @@
 // colliders moving. Figures: ray.ns.N, ray_after_move.ns.N, trigger.us.N.
 #include <benchmark/benchmark.h>
 
+#include "BenchScenes.hpp"
 #include "BenchSupport.hpp"
 
 #include <cmath>
@@ -48,19 +49,8 @@ struct Field {
         c.setTrigger(true);
         continue;
       }
-      const int kind = i % 3;
-      if (kind == 0) o.addComponent<BoxCollider>().setSize({rng.range(0.4f, 3), rng.range(1, 3), rng.range(0.4f, 3)});
-      if (kind == 1) o.addComponent<SphereCollider>().setRadius(rng.range(0.2f, 1));
-      if (kind == 2) {
-        auto& c = o.addComponent<CapsuleCollider>();
-        c.setShape(0.3f, 1.8f);
-        c.setCenter({0, 0.9f, 0});
-      }
-      if (i % 10 == 0) {
-        o.addComponent<RigidBody>().setKinematic(true);
-        movers.push_back(&o);
-        home.push_back(o.transform().position());
-      }
+      bench_scenes::addSolidShape(o, i % 3, 3, rng);
+      if (i % 10 == 0) bench_scenes::addKinematicMover(o, movers, home);
     }
     physics.syncTransforms();
   }

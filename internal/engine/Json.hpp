@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,22 @@ inline constexpr int kJsonMaxDepth = 256;
 // parser keeps the last value).
 std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr,
                               std::vector<std::string>* duplicateKeys = nullptr);
+
+// One file's text parsed as parseJson does (with the duplicate keys), kept for the process while
+// the text stays the same: the start-up check, the script catalogue and the game read the same
+// files, and each is parsed once. `key` names the file; the text decides whether the kept result
+// still holds.
+struct ParsedJson {
+  std::optional<Json> document;         // nullopt when the text does not parse
+  std::string problem;                  // why not
+  std::vector<std::string> duplicates;  // paths of repeated keys
+};
+std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::string text);
+// The whole content of a file; false when it cannot be opened.
+bool readTextFile(const std::filesystem::path& file, std::string& out);
+// The parsed document of a file through parseJsonShared; null when the file is missing, a
+// folder or malformed (reported through the context, as readJsonFile does).
+std::shared_ptr<const Json> readJsonDocument(const std::filesystem::path& file, LoadContext& context);
 
 // A JSON number as a float: nullopt for other types and for numbers beyond float range.
 std::optional<float> jsonNumberToFloat(const Json& value) noexcept;

@@ -74,14 +74,14 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
 std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot) {
   std::vector<std::string> problems;
   for (const auto& file : jsonFiles(dataRoot)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::readTextFile(file, text)) {
       problems.push_back(file.string() + ": cannot be read");
       continue;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    if (!engine::parseJson(text, &error)) problems.push_back(file.string() + ": not valid JSON (" + error + ")");
+    // Parsed once: the game reads the same documents again when it loads them.
+    const auto parsed = engine::parseJsonShared(file.string(), std::move(text));
+    if (!parsed->document) problems.push_back(file.string() + ": not valid JSON (" + parsed->problem + ")");
   }
   return problems;
 }

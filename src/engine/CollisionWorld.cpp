@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -28,20 +29,341 @@ using bullet::fromBt;
 using bullet::toBt;
 using bullet::makeShape;
 
+constexpr std::uint32_t kNoRayItem = 0xffffffffu;
+
 struct Body {
   btCollisionObject object;
   std::unique_ptr<btConvexShape> shape;
   BodyDesc desc;
   BodyId id;
   bool inWorld = false;
-  btBroadphaseProxy* pairProxy = nullptr;  // in the trigger phase: enabled triggers
   bool listedMover = false;                 // in the list of enabled movable bodies
+  std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
+  bool rayTrigger = false;                  // which ray tree holds that entry
+  // The last character move that ended where it started (a character at rest): the same move
+  // in an unchanged world gives the same result again.
+  struct RestingMove {
+    std::uint64_t revision = 0;
+    std::array<std::uint32_t, 3> displacement{};  // bit patterns: -0 and 0 are different moves
+    int maxSlides = 0;
+    CharacterMove result;
+    bool valid = false;
+  } resting;
 };
 
-// A broadphase tree node waiting in a ray's nearest-first search.
-struct RayNode {
-  btScalar entry;  // fraction at which the ray enters the node's box
-  const btDbvtNode* node;
+
+// Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
+// misses. Axes the segment runs along only check that it lies between their bounds.
+// `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
+bool segmentEntry(const btVector3& from, const btVector3& inverse, const float* lo, const float* hi,
+                  btScalar& entry) noexcept {
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (inverse[i] == 0) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    const btScalar t0 = (lo[i] - from[i]) * inverse[i];
+    const btScalar t1 = (hi[i] - from[i]) * inverse[i];
+    enter = std::max(enter, std::min(t0, t1));
+    leave = std::min(leave, std::max(t0, t1));
+  }
+  if (enter > leave) return false;
+  entry = enter;
+  return true;
+}
+
+// What a ray needs of a body's shape, copied out of it: its placement, kind and dimensions
+// (sphere: radius; capsule: radius, half height; box: half extents with the margin).
+struct RayShape {
+  btTransform xf;
+  btVector3 size;
+  ShapeKind kind;
+};
+
+RayShape rayShapeOf(const Body& b) {
+  RayShape r{b.object.getWorldTransform(), btVector3(0, 0, 0), b.desc.shape.kind};
+  const btCollisionShape* shape = b.shape.get();
+  switch (b.desc.shape.kind) {
+    case ShapeKind::Sphere:
+      r.size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
+      break;
+    case ShapeKind::Capsule: {
+      const auto* c = static_cast<const btCapsuleShape*>(shape);
+      r.size.setValue(c->getRadius(), c->getHalfHeight(), 0);
+      break;
+    }
+    case ShapeKind::Box:
+    default:
+      r.size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      break;
+  }
+  return r;
+}
+
+// The rays' own search structure: a uniform grid of columns over the ground plane, sized to
+// the number of bodies, each column listing the bodies whose boxes reach into it. Each body's box,
+// layer and flags sit side by side in one array and its placement and dimensions in a second one,
+// so a ray walks a few columns along its path, nearest first, reads contiguous memory and reaches
+// a body only for a box it enters. Moved bodies change columns only when their box leaves its
+// columns; bodies that join rebuild the grid (at the next ray), leaving ones are marked off.
+struct RayTree {
+  static constexpr std::uint32_t kLayerBits = 31u, kOff = 1u << 6;
+  struct Item {
+    float lo[3];
+    std::uint32_t body;  // id
+    float hi[3];
+    std::uint32_t bits;  // layer | kOff
+  };
+  struct Span {  // the columns an item is listed in, inclusive
+    std::int32_t x0, z0, x1, z1;
+    bool operator==(const Span&) const = default;
+  };
+  std::vector<Item> items;
+  std::vector<RayShape> shapes;  // per item, in the same order
+  std::vector<Span> spans;       // per item (large items: none)
+  std::vector<std::uint32_t> seen;  // per item: the last ray that tested it
+  // Column x + z * nx lists cellSize of the items in slots from cellStart, with room for
+  // cellRoom: moves shift items between columns without allocating; a full column rebuilds.
+  std::vector<std::uint32_t> cellStart, cellSize, cellRoom, slots;
+  float x0 = 0, z0 = 0, cell = 1, inverseCell = 1;
+  std::int32_t nx = 0, nz = 0;
+  std::uint32_t rayStamp = 0;
+  bool dirty = true;
+  std::size_t off = 0;
+  bool triggers = false;  // holds the trigger volumes, or else the solids
+  // Items [0, large) are the few whose footprint covers a good part of the whole (floors, long
+  // walls): every ray tests them first, and they do not fill every column.
+  std::uint32_t large = 0;
+  static constexpr std::uint32_t kMaxLarge = 16;
+
+  static std::uint32_t bitsOf(int layer) noexcept { return static_cast<std::uint32_t>(layer) & kLayerBits; }
+
+  static void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
+    for (int i = 0; i < 3; ++i) {
+      item.lo[i] = lo[i];
+      item.hi[i] = hi[i];
+    }
+  }
+
+  // Columns reached by the box, widened by a sliver so that a ray's walk, rounded at a column
+  // edge, still meets the box in a column it visits. False when it leaves the grid.
+  bool spanOf(const Item& item, Span& out) const noexcept {
+    const float margin = cell * 1e-3f;
+    const float ax = (item.lo[0] - margin - x0) * inverseCell, bx = (item.hi[0] + margin - x0) * inverseCell;
+    const float az = (item.lo[2] - margin - z0) * inverseCell, bz = (item.hi[2] + margin - z0) * inverseCell;
+    if (!(ax >= 0 && az >= 0 && bx < static_cast<float>(nx) && bz < static_cast<float>(nz))) return false;
+    out = {static_cast<std::int32_t>(ax), static_cast<std::int32_t>(az), static_cast<std::int32_t>(bx),
+           static_cast<std::int32_t>(bz)};
+    return true;
+  }
+
+  void list(std::uint32_t item, const Span& span) {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x) {
+        const auto c = static_cast<std::size_t>(x + z * nx);
+        if (cellSize[c] == cellRoom[c]) {
+          dirty = true;  // a new grid with more room
+          return;
+        }
+        slots[cellStart[c] + cellSize[c]++] = item;
+      }
+  }
+
+  void unlist(std::uint32_t item, const Span& span) {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x) {
+        const auto c = static_cast<std::size_t>(x + z * nx);
+        std::uint32_t* first = slots.data() + cellStart[c];
+        std::uint32_t* last = first + cellSize[c];
+        std::uint32_t* it = std::find(first, last, item);
+        if (it == last) continue;
+        std::copy(it + 1, last, it);  // keeps the column's order
+        --cellSize[c];
+      }
+  }
+
+  // Moves the large items to the front; returns how many there are.
+  std::uint32_t splitLarge() {
+    if (items.size() <= 4) return 0;
+    float lo[3], hi[3];
+    std::copy(items[0].lo, items[0].lo + 3, lo);
+    std::copy(items[0].hi, items[0].hi + 3, hi);
+    for (const Item& i : items)
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], i.lo[a]);
+        hi[a] = std::max(hi[a], i.hi[a]);
+      }
+    auto footprint = [](const float* l, const float* h) { return (h[0] - l[0]) * (h[2] - l[2]); };
+    const float limit = footprint(lo, hi) / 64;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < items.size() && count < kMaxLarge; ++i)
+      if (limit > 0 && footprint(items[i].lo, items[i].hi) >= limit) std::swap(items[i], items[count++]);
+    return count;
+  }
+
+  template <class Bodies>
+  void rebuild(Bodies& bodies) {
+    items.clear();
+    for (auto& b : bodies) {
+      if (!b || b->desc.trigger != triggers) continue;
+      b->rayItem = kNoRayItem;
+      if (!b->inWorld) continue;
+      const btBroadphaseProxy* q = b->object.getBroadphaseHandle();
+      Item item{};
+      setBox(item, q->m_aabbMin, q->m_aabbMax);
+      item.body = b->id.value;
+      item.bits = bitsOf(b->desc.layer);
+      items.push_back(item);
+    }
+    large = splitLarge();
+    // The grid covers the other items with room to move (a quarter of the extent each way), in
+    // about one column per item.
+    const auto n = static_cast<std::uint32_t>(items.size());
+    float lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (std::uint32_t i = large; i < n; ++i) {
+      const float l[2] = {items[i].lo[0], items[i].lo[2]}, h[2] = {items[i].hi[0], items[i].hi[2]};
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = i == large ? l[a] : std::min(lo[a], l[a]);
+        hi[a] = i == large ? h[a] : std::max(hi[a], h[a]);
+      }
+    }
+    float w = std::max(hi[0] - lo[0], 1.0f), d = std::max(hi[1] - lo[1], 1.0f);
+    lo[0] -= w / 4;
+    lo[1] -= d / 4;
+    w *= 1.5f;
+    d *= 1.5f;
+    const float count = static_cast<float>(std::max<std::uint32_t>(n - large, 1));
+    cell = std::max(std::sqrt(w * d / count) * 0.7f, 1e-2f);
+    x0 = lo[0];
+    z0 = lo[1];
+    nx = std::clamp(static_cast<std::int32_t>(std::ceil(w / cell)), 1, 4096);
+    nz = std::clamp(static_cast<std::int32_t>(std::ceil(d / cell)), 1, 4096);
+    cell = std::max(w / static_cast<float>(nx), d / static_cast<float>(nz));
+    inverseCell = 1 / cell;
+    // Items in column order: neighbours in space are neighbours in memory.
+    std::sort(items.begin() + large, items.end(), [this](const Item& a, const Item& b) {
+      const auto key = [this](const Item& i) {
+        const auto cx = static_cast<std::int64_t>((i.lo[0] - x0) * inverseCell);
+        const auto cz = static_cast<std::int64_t>((i.lo[2] - z0) * inverseCell);
+        return cz * 8192 + cx;
+      };
+      const std::int64_t ka = key(a), kb = key(b);
+      return ka < kb || (ka == kb && a.body < b.body);
+    });
+    const std::size_t columns = static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz);
+    spans.assign(n, Span{0, 0, -1, -1});
+    cellSize.assign(columns, 0);
+    for (std::uint32_t i = large; i < n; ++i) {
+      spanOf(items[i], spans[i]);  // inside: the grid was made around them
+      const Span& sp = spans[i];
+      for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
+        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++cellSize[static_cast<std::size_t>(x + z * nx)];
+    }
+    cellStart.resize(columns);
+    cellRoom.resize(columns);
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+      cellStart[c] = static_cast<std::uint32_t>(total);
+      cellRoom[c] = 2 * cellSize[c] + 4;  // room for movers to come in
+      total += cellRoom[c];
+      cellSize[c] = 0;
+    }
+    slots.resize(total);
+    seen.assign(n, 0);
+    rayStamp = 0;
+    shapes.clear();
+    dirty = false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      bodies[items[i].body]->rayItem = i;
+      bodies[items[i].body]->rayTrigger = triggers;
+      shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      if (i >= large) list(i, spans[i]);
+    }
+    off = 0;
+  }
+
+  template <class Bodies>
+  void update(Bodies& bodies) {
+    if (dirty) rebuild(bodies);
+  }
+
+  // A new mark for `seen`: nothing looks visited under it yet.
+  std::uint32_t nextStamp() {
+    if (++rayStamp == 0) {
+      std::fill(seen.begin(), seen.end(), 0);
+      rayStamp = 1;
+    }
+    return rayStamp;
+  }
+
+  // Calls f(item index) once for each item that is on and may meet the box [lo, hi]: the large
+  // ones and those listed in the columns under the box.
+  template <class F>
+  void forEachNear(const btVector3& lo, const btVector3& hi, F&& f) {
+    const std::uint32_t stamp = nextStamp();
+    for (std::uint32_t i = 0; i < large; ++i)
+      if (!(items[i].bits & kOff)) f(i);
+    if (nx == 0) return;
+    const float ax = (lo[0] - x0) * inverseCell, bx = (hi[0] - x0) * inverseCell;
+    const float az = (lo[2] - z0) * inverseCell, bz = (hi[2] - z0) * inverseCell;
+    // Every item lies inside the grid, so the box's part outside it meets none.
+    if (!(bx >= 0 && bz >= 0 && ax < static_cast<float>(nx) && az < static_cast<float>(nz))) return;
+    const std::int32_t cx0 = std::max(0, static_cast<std::int32_t>(ax)), cz0 = std::max(0, static_cast<std::int32_t>(az));
+    const std::int32_t cx1 = std::min(nx - 1, static_cast<std::int32_t>(bx)), cz1 = std::min(nz - 1, static_cast<std::int32_t>(bz));
+    for (std::int32_t z = cz0; z <= cz1; ++z)
+      for (std::int32_t x = cx0; x <= cx1; ++x) {
+        const auto column = static_cast<std::size_t>(x + z * nx);
+        const std::uint32_t* first = slots.data() + cellStart[column];
+        for (const std::uint32_t* it = first; it != first + cellSize[column]; ++it) {
+          const std::uint32_t i = *it;
+          if (seen[i] == stamp || (items[i].bits & kOff)) continue;
+          seen[i] = stamp;
+          f(i);
+        }
+      }
+  }
+
+  // The body's entry is of no use any more (it changed kind): it reads as off.
+  void drop(Body& b) {
+    if (!dirty) {
+      Item& item = items[b.rayItem];
+      if (!(item.bits & kOff)) ++off;
+      item.bits |= kOff;
+    }
+    b.rayItem = kNoRayItem;
+  }
+
+  // A body of this grid's kind joined, left, moved or changed layer.
+  void noteBody(const Body& b) {
+    if (dirty) return;
+    if (b.rayItem == kNoRayItem) {
+      if (b.inWorld) dirty = true;
+      return;
+    }
+    const std::uint32_t index = b.rayItem;
+    Item& item = items[index];
+    const bool wasOff = (item.bits & kOff) != 0;
+    item.bits = bitsOf(b.desc.layer) | (b.inWorld ? 0u : kOff);
+    if (!b.inWorld) {
+      if (!wasOff && ++off * 2 > items.size()) dirty = true;
+      return;
+    }
+    if (wasOff) --off;
+    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
+    setBox(item, q->m_aabbMin, q->m_aabbMax);
+    shapes[index] = rayShapeOf(b);
+    if (index < large) return;
+    Span span;
+    if (!spanOf(item, span)) {
+      dirty = true;  // left the grid: a new one around everything
+      return;
+    }
+    if (span == spans[index]) return;
+    unlist(index, spans[index]);
+    spans[index] = span;
+    list(index, span);
+  }
 };
 
 struct LayerMatrix {
@@ -60,49 +382,55 @@ const Body* bodyOf(const btBroadphaseProxy* proxy) noexcept {
 }  // namespace
 
 struct CollisionWorld::Impl {
-  // Neither broadphase pairs anything: pairs are looked up per mover (computeTriggerOverlaps).
+  // The broadphase pairs nothing: trigger pairs are looked up per mover in the grids.
   struct NoPairs final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
   };
 
-  btDefaultCollisionConfiguration configuration;
+  // Queries only: a contact test holds one algorithm (and at most one manifold) at a time, so
+  // small pools do (the default ones take megabytes to fill at start-up).
+  static btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{smallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  // Trigger pairs: each movable body looks itself up in a second, small broadphase of triggers,
-  // and moving triggers look up static solids in the query broadphase. Static geometry (the bulk
-  // of a level) costs nothing per step, and movers crowding together cost nothing among
-  // themselves, so a step is linear in the movers.
-  btDbvtBroadphase pairPhase;
   NoPairs noPairs;
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
   std::vector<Body*> movers;
   bool moversDirty = false;
   std::vector<const btDbvtNode*> boxStack;  // scratch of box queries
-  std::vector<RayNode> rayStack;  // scratch, kept to avoid allocating per ray
   // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
   int movedSinceTune = 0;
   int addedSinceBuild = 0;
-  int triggersAddedSinceBuild = 0;
   std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
+  RayTree rayTrees[2];  // solids, trigger volumes (rays that skip triggers never walk theirs)
   LayerMatrix layers;
   float skin = 0.01f;
+  // Counts changes that can alter a character move: bodies placed, added, removed, switched or
+  // reshaped, layer rules and the skin width.
+  std::uint64_t revision = 0;
+  // The last trigger pairs and the revision they were found at: a step in which nothing changed
+  // finds the same pairs.
+  std::vector<TriggerPair> lastPairs;
+  std::uint64_t pairsRevision = 0;
+  bool pairsValid = false;
 
   Impl() {
-    pairPhase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
+    rayTrees[1].triggers = true;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
     broadphase.m_deferedcollide = true;  // no pair search when a body moves
-    pairPhase.m_deferedcollide = true;   // one pass per step instead of one per moved body
     world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
-    for (auto& b : bodies) {
-      if (!b) continue;
-      dropPairProxy(*b);
-      if (b->inWorld) world.removeCollisionObject(&b->object);
-    }
+    for (auto& b : bodies)
+      if (b && b->inWorld) world.removeCollisionObject(&b->object);
   }
 
   Body* find(BodyId id) const noexcept {
@@ -115,52 +443,49 @@ struct CollisionWorld::Impl {
     const Vec3 c = scale(b.desc.shape.center, p.scale);
     btTransform t(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
     b.object.setWorldTransform(t);
+    ++revision;
     updateAabb(b);
   }
 
   void updateAabb(Body& b) {
     if (!b.inWorld) return;
     world.updateSingleAabb(&b.object);
+    noteRay(b);
     ++movedSinceTune;
-    if (b.pairProxy) {
-      const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
-      pairPhase.setAabb(b.pairProxy, q->m_aabbMin, q->m_aabbMax, &dispatcher);
-    }
   }
 
-  void dropPairProxy(Body& b) {
-    if (!b.pairProxy) return;
-    pairPhase.destroyProxy(b.pairProxy, &dispatcher);
-    b.pairProxy = nullptr;
+  void noteRay(Body& b) {
+    if (b.rayItem != kNoRayItem && b.rayTrigger != b.desc.trigger) {
+      rayTrees[b.rayTrigger ? 1 : 0].drop(b);
+      rayTrees[b.desc.trigger ? 1 : 0].dirty = true;
+      return;
+    }
+    rayTrees[b.desc.trigger ? 1 : 0].noteBody(b);
   }
 
   void noteMover(const Body& b) noexcept {
     if ((b.inWorld && b.desc.movable) != b.listedMover) moversDirty = true;
   }
 
-  // Pair filtering depends on flags and layers, so any change of them re-creates the proxy.
-  void syncPairProxy(Body& b) {
-    dropPairProxy(b);
+  // Flags or layer changed (or the body joined): the grids and the mover list follow.
+  void syncFlags(Body& b) {
+    ++revision;
+    noteRay(b);
     noteMover(b);
-    if (!b.inWorld || !b.desc.trigger) return;
-    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
-    b.pairProxy = pairPhase.createProxy(q->m_aabbMin, q->m_aabbMax, b.shape->getShapeType(), &b.object,
-                                        btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
-                                        &dispatcher);
-    ++triggersAddedSinceBuild;
   }
 
   void setInWorld(Body& b, bool in) {
     if (in == b.inWorld) return;
+    ++revision;
     if (in) {
       world.addCollisionObject(&b.object);
       b.inWorld = true;
       ++addedSinceBuild;
-      syncPairProxy(b);
+      syncFlags(b);
     } else {
-      dropPairProxy(b);
       world.removeCollisionObject(&b.object);
       b.inWorld = false;
+      noteRay(b);
       noteMover(b);
     }
   }
@@ -266,10 +591,6 @@ struct CollisionWorld::Impl {
 
   // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
   void tuneTree(bool passes) {
-    if (triggersAddedSinceBuild > 32 && triggersAddedSinceBuild * 2 > pairPhase.m_sets[0].m_leaves) {
-      for (btDbvt& set : pairPhase.m_sets) rebuildTree(set);
-      triggersAddedSinceBuild = 0;
-    }
     const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
     if (!rebuild && !passes) return;
     for (btDbvt& set : broadphase.m_sets) {
@@ -296,50 +617,27 @@ namespace {
 
 // Whether `point` lies inside or on the body's shape: a ray starting there never reports it
 // (sight and blast rays start inside their own body's volumes).
-bool containsPoint(const Body& b, const btVector3& point) {
+bool containsPoint(const RayShape& b, const btVector3& point) {
   constexpr btScalar kSlack = 1e-4f;
-  const btVector3 p = b.object.getWorldTransform().invXform(point);
-  const btCollisionShape* shape = b.shape.get();
-  switch (b.desc.shape.kind) {
+  const btVector3 p = b.xf.invXform(point);
+  switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() + kSlack;
+      const btScalar r = b.size.x() + kSlack;
       return p.length2() <= r * r;
     }
     case ShapeKind::Capsule: {
-      const auto* c = static_cast<const btCapsuleShape*>(shape);
-      const btScalar half = c->getHalfHeight();
+      const btScalar half = b.size.y();
       const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
-      const btScalar r = c->getRadius() + kSlack;
+      const btScalar r = b.size.x() + kSlack;
       return (p - axis).length2() <= r * r;
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 h = b.size;
       return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
              std::fabs(p.z()) <= h.z() + kSlack;
     }
   }
-}
-
-// Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
-// misses. Axes the segment runs along only check that it lies between their bounds.
-// `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
-bool segmentEntry(const btVector3& from, const btVector3& inverse, const btVector3& lo, const btVector3& hi,
-                  btScalar& entry) noexcept {
-  btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    if (inverse[i] == 0) {
-      if (from[i] < lo[i] || from[i] > hi[i]) return false;
-      continue;
-    }
-    const btScalar t0 = (lo[i] - from[i]) * inverse[i];
-    const btScalar t1 = (hi[i] - from[i]) * inverse[i];
-    enter = std::max(enter, std::min(t0, t1));
-    leave = std::min(leave, std::max(t0, t1));
-  }
-  if (enter > leave) return false;
-  entry = enter;
-  return true;
 }
 
 // First entry of a ray (origin outside) into a sphere at `c`: distance along the unit direction.
@@ -357,23 +655,22 @@ bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
 
 // Exact first entry of a ray into a body's shape, in its local frame (rotation only: scale is
 // in the shape's dimensions, so distances stay world distances). The origin lies outside.
-bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
+bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
               btVector3& worldNormal) {
-  const btTransform& xf = b.object.getWorldTransform();
+  const btTransform& xf = b.xf;
   const btVector3 o = xf.invXform(worldOrigin);
   const btVector3 d = xf.getBasis().transpose() * worldDir;
   btVector3 n;
-  switch (b.desc.shape.kind) {
+  switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = static_cast<const btSphereShape*>(b.shape.get())->getRadius();
+      const btScalar r = b.size.x();
       if (!raySphere(o, d, btVector3(0, 0, 0), r, t)) return false;
       n = (o + d * t) / r;
       break;
     }
     case ShapeKind::Capsule: {
       // Union of a cylinder and two end spheres: the first entry is the earliest of theirs.
-      const auto* c = static_cast<const btCapsuleShape*>(b.shape.get());
-      const btScalar r = c->getRadius(), half = c->getHalfHeight();
+      const btScalar r = b.size.x(), half = b.size.y();
       bool found = false;
       const btScalar a = d.x() * d.x() + d.z() * d.z();
       if (a > 1e-12f) {
@@ -404,7 +701,7 @@ bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worl
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = static_cast<const btBoxShape*>(b.shape.get())->getHalfExtentsWithMargin();
+      const btVector3 h = b.size;
       btScalar enter = 0, leave = std::numeric_limits<btScalar>::infinity();
       int axis = -1;
       for (int i = 0; i < 3; ++i) {
@@ -502,6 +799,12 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+bool sameBits(const btVector3& a, const btVector3& b) noexcept {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
 std::uint8_t classify(const btVector3& normal) noexcept {
   if (normal.y() > kFloorNormalY) return kCollidedBelow;
   if (normal.y() < -kFloorNormalY) return kCollidedAbove;
@@ -590,7 +893,7 @@ bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
   if (!b) return false;
   if (b->desc.trigger != trigger) {
     b->desc.trigger = trigger;
-    impl_->syncPairProxy(*b);
+    impl_->syncFlags(*b);
   }
   return true;
 }
@@ -601,7 +904,7 @@ bool CollisionWorld::setLayer(BodyId id, int layer) {
   layer = wrapLayer(layer);
   if (b->desc.layer != layer) {
     b->desc.layer = layer;
-    impl_->syncPairProxy(*b);
+    impl_->syncFlags(*b);
   }
   return true;
 }
@@ -611,7 +914,7 @@ bool CollisionWorld::setMovable(BodyId id, bool movable) {
   if (!b) return false;
   if (b->desc.movable != movable) {
     b->desc.movable = movable;
-    impl_->syncPairProxy(*b);
+    impl_->syncFlags(*b);
   }
   return true;
 }
@@ -626,6 +929,7 @@ bool CollisionWorld::setOwner(BodyId id, void* owner) {
 void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
   const int a = wrapLayer(layerA), b = wrapLayer(layerB);
   if (layersCollide(a, b) == collide) return;
+  ++impl_->revision;
   if (collide) {
     impl_->layers.mask[a] |= 1u << b;
     impl_->layers.mask[b] |= 1u << a;
@@ -634,7 +938,7 @@ void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
     impl_->layers.mask[b] &= ~(1u << a);
   }
   for (auto& body : impl_->bodies)
-    if (body) impl_->syncPairProxy(*body);
+    if (body) impl_->syncFlags(*body);
 }
 
 bool CollisionWorld::layersCollide(int layerA, int layerB) const noexcept {
@@ -652,9 +956,8 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
-  // Nearest first through the broadphase trees: of two child boxes the one the ray enters first
-  // is searched first, and a box that starts beyond the best hit so far is skipped with all it
-  // holds. Equal distances go to the lower id.
+  // Nearest first through the ray grids; a box that starts beyond the best hit so far is skipped.
+  // Equal distances go to the lower id.
   Impl& m = *impl_;
   m.tuneTree(false);
   const btVector3 delta = to - from;
@@ -665,50 +968,86 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Boxes are skipped only when they start clearly beyond the best hit, so that a body at the
   // same distance is still tested whatever order the search meets it in (ties go to the lower id).
   const btScalar slack = 1e-5f * reach;
-  std::vector<RayNode>& stack = m.rayStack;
-  stack.clear();
-  for (const btDbvt& set : m.broadphase.m_sets) {
-    btScalar entry;
-    if (set.m_root && segmentEntry(from, inverse, set.m_root->volume.Mins(), set.m_root->volume.Maxs(), entry))
-      stack.push_back({entry, set.m_root});
-  }
   const Body* best = nullptr;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  while (!stack.empty()) {
-    const RayNode next = stack.back();
-    stack.pop_back();
-    if (best && next.entry * reach > bestDistance + slack) continue;
-    if (next.node->isinternal()) {
-      RayNode near{0, next.node->childs[0]}, far{0, next.node->childs[1]};
-      const bool nearIn = segmentEntry(from, inverse, near.node->volume.Mins(), near.node->volume.Maxs(), near.entry);
-      const bool farIn = segmentEntry(from, inverse, far.node->volume.Mins(), far.node->volume.Maxs(), far.entry);
-      if (nearIn && farIn) {
-        if (far.entry < near.entry) std::swap(near, far);
-        stack.push_back(far);
-        stack.push_back(near);
-      } else if (nearIn) {
-        stack.push_back(near);
-      } else if (farIn) {
-        stack.push_back(far);
+  for (RayTree& grid : m.rayTrees) {
+    if (grid.triggers && !includeTriggers) continue;
+    grid.update(m.bodies);
+    if (grid.items.empty()) continue;
+    const std::uint32_t stamp = grid.nextStamp();
+    auto test = [&](std::uint32_t i) {
+      const RayTree::Item& item = grid.items[i];
+      if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
+      btScalar entry;
+      if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
+      if (best && entry * reach > bestDistance + slack) return;
+      const RayShape& shape = grid.shapes[i];
+      if (containsPoint(shape, from)) return;
+      btScalar t = 0;
+      btVector3 n;
+      if (!rayShape(shape, from, d, t, n) || t > reach) return;
+      const Body* b = m.bodies[item.body].get();
+      if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
+        best = b;
+        bestDistance = t;
+        bestNormal = n;
       }
-      continue;
+    };
+    for (std::uint32_t i = 0; i < grid.large; ++i) test(i);
+    // The part of the segment over the grid, as fractions [enter, leave].
+    const float gx1 = grid.x0 + grid.cell * static_cast<float>(grid.nx);
+    const float gz1 = grid.z0 + grid.cell * static_cast<float>(grid.nz);
+    btScalar enter = 0, leave = 1;
+    bool over = true;
+    for (int a : {0, 2}) {
+      const float lo = a == 0 ? grid.x0 : grid.z0, hi = a == 0 ? gx1 : gz1;
+      if (inverse[a] == 0) {
+        if (from[a] < lo || from[a] > hi) over = false;
+        continue;
+      }
+      const btScalar t0 = (lo - from[a]) * inverse[a], t1 = (hi - from[a]) * inverse[a];
+      enter = std::max(enter, std::min(t0, t1));
+      leave = std::min(leave, std::max(t0, t1));
     }
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(next.node->data);
-    const Body* b = bodyOf(proxy);
-    if (!((layerMask >> b->desc.layer) & 1u) || (!includeTriggers && b->desc.trigger)) continue;
-    // The tree keeps moved leaves in enlarged boxes: the body's own box decides.
-    btScalar entry;
-    if (!segmentEntry(from, inverse, proxy->m_aabbMin, proxy->m_aabbMax, entry)) continue;
-    if (best && entry * reach > bestDistance + slack) continue;
-    if (containsPoint(*b, from)) continue;
-    btScalar t = 0;
-    btVector3 n;
-    if (!rayShape(*b, from, d, t, n) || t > reach) continue;
-    if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
-      best = b;
-      bestDistance = t;
-      bestNormal = n;
+    if (!over || enter > leave) continue;
+    // Column by column along the segment, nearest first. A column that starts clearly beyond
+    // the best hit ends the walk: what it and the later ones list but the earlier ones did not
+    // starts there or later (twice the boxes' margin, so nothing a box test would keep is left).
+    const float px = from[0] + delta[0] * enter, pz = from[2] + delta[2] * enter;
+    std::int32_t cx = std::clamp(static_cast<std::int32_t>((px - grid.x0) * grid.inverseCell), 0, grid.nx - 1);
+    std::int32_t cz = std::clamp(static_cast<std::int32_t>((pz - grid.z0) * grid.inverseCell), 0, grid.nz - 1);
+    const std::int32_t sx = delta[0] > 0 ? 1 : -1, sz = delta[2] > 0 ? 1 : -1;
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    auto boundary = [&](int a, std::int32_t c, std::int32_t s) {
+      if (inverse[a] == 0) return inf;
+      const float origin = a == 0 ? grid.x0 : grid.z0;
+      const float edge = origin + grid.cell * static_cast<float>(s > 0 ? c + 1 : c);
+      return (edge - from[a]) * inverse[a];
+    };
+    btScalar nextX = boundary(0, cx, sx), nextZ = boundary(2, cz, sz);
+    btScalar cellEnter = enter;
+    while (true) {
+      if (best && cellEnter * reach > bestDistance + 2 * slack) break;
+      const auto column = static_cast<std::size_t>(cx + cz * grid.nx);
+      const std::uint32_t* first = grid.slots.data() + grid.cellStart[column];
+      for (const std::uint32_t* it = first; it != first + grid.cellSize[column]; ++it) {
+        const std::uint32_t i = *it;
+        if (grid.seen[i] == stamp) continue;
+        grid.seen[i] = stamp;
+        test(i);
+      }
+      const btScalar exit = std::min(nextX, nextZ);
+      if (exit >= leave) break;
+      cellEnter = exit;
+      if (nextX <= nextZ) {
+        cx += sx;
+        nextX = boundary(0, cx, sx);
+      } else {
+        cz += sz;
+        nextZ = boundary(2, cz, sz);
+      }
+      if (cx < 0 || cz < 0 || cx >= grid.nx || cz >= grid.nz) break;
     }
   }
   if (!best) return std::nullopt;
@@ -725,29 +1064,53 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
 void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   out.clear();
   Impl& m = *impl_;
+  if (m.pairsValid && m.pairsRevision == m.revision) {
+    out.assign(m.lastPairs.begin(), m.lastPairs.end());
+    return;
+  }
   m.tuneTree(true);
-  for (const Body* a : m.currentMovers()) {
+  // Looked up in the rays' grids: a mover's columns hold the few bodies near it, whatever the
+  // size of the level.
+  RayTree& solids = m.rayTrees[0];
+  RayTree& triggers = m.rayTrees[1];
+  const std::vector<Body*>& movers = m.currentMovers();
+  if (!movers.empty()) {
+    solids.update(m.bodies);
+    triggers.update(m.bodies);
+  }
+  for (const Body* a : movers) {
     const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
     // Triggers around the mover (both ways when the mover is a trigger too).
-    m.leavesInBox(m.pairPhase, q->m_aabbMin, q->m_aabbMax, [&](const btBroadphaseProxy* p) {
-      const Body* t = bodyOf(p);
+    triggers.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+      const RayTree::Item& p = triggers.items[i];
+      const Body* t = m.bodies[p.body].get();
       if (t == a || !m.layers.collides(a->desc.layer, t->desc.layer)) return;
       // Two moving triggers: the lower id's own look-up reports the pair.
       if (a->desc.trigger && t->desc.movable && t->id < a->id) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, p->m_aabbMin, p->m_aabbMax) || !overlaps(*a, *t)) return;
+      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
+          !overlaps(*a, *t))
+        return;
       out.push_back({t->id, a->id});
       if (a->desc.trigger) out.push_back({a->id, t->id});
     });
     if (!a->desc.trigger) continue;
     // A moving trigger against the static solids around it.
-    m.leavesInBox(m.broadphase, q->m_aabbMin, q->m_aabbMax, [&](const btBroadphaseProxy* p) {
-      const Body* b = bodyOf(p);
-      if (b == a || b->desc.movable || b->desc.trigger || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, p->m_aabbMin, p->m_aabbMax) || !overlaps(*a, *b)) return;
+    solids.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+      const RayTree::Item& p = solids.items[i];
+      const Body* b = m.bodies[p.body].get();
+      if (b == a || b->desc.movable || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
+      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
+          !overlaps(*a, *b))
+        return;
       out.push_back({a->id, b->id});
     });
   }
   std::sort(out.begin(), out.end());
+  m.lastPairs.assign(out.begin(), out.end());
+  m.pairsRevision = m.revision;
+  m.pairsValid = true;
 }
 
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
@@ -764,8 +1127,18 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   CharacterMove result{self->desc.pose.position, 0};
   if (!self->inWorld || !finite(displacement)) return result;
 
+  Body::RestingMove& resting = self->resting;
+  const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(displacement.x),
+                                          std::bit_cast<std::uint32_t>(displacement.y),
+                                          std::bit_cast<std::uint32_t>(displacement.z)};
+  if (resting.valid && resting.revision == impl_->revision && resting.displacement == bits &&
+      resting.maxSlides == maxSlides)
+    return resting.result;
+
   const float skin = impl_->skin;
-  btTransform xf = self->object.getWorldTransform();
+  const btTransform start = self->object.getWorldTransform();
+  const Vec3 startPosition = self->desc.pose.position;
+  btTransform xf = start;
 
   // Push out of anything the shape starts in, back to the skin gap.
   for (int i = 0; i < 4; ++i) {
@@ -823,11 +1196,17 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   impl_->updateAabb(*self);
   self->desc.pose.position = impl_->poseFromCenter(*self, xf.getOrigin());
   result.position = self->desc.pose.position;
+  const bool still = sameBits(xf.getOrigin(), start.getOrigin()) && xf.getBasis() == start.getBasis() &&
+                     sameBits(toBt(result.position), toBt(startPosition));
+  if (!still) ++impl_->revision;  // other characters' moves see this one where it is now
+  resting = {impl_->revision, bits, maxSlides, result, still};
   return result;
 }
 
 void CollisionWorld::setSkinWidth(float width) {
-  if (std::isfinite(width) && width > 0) impl_->skin = width;
+  if (!(std::isfinite(width) && width > 0) || width == impl_->skin) return;
+  impl_->skin = width;
+  ++impl_->revision;
 }
 
 float CollisionWorld::skinWidth() const noexcept { return impl_->skin; }

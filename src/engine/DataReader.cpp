@@ -129,8 +129,9 @@ int readCatalogue(World& world, const std::filesystem::path& file, const Catalog
   if (shape.optional && !std::filesystem::is_regular_file(file, ec)) return 0;
   LoadContext ctx(world, file.string());
   DataReader r(ctx);
-  Json doc;
-  if (!readJsonFile(file, doc, ctx)) return ctx.errorCount();
+  const std::shared_ptr<const Json> document = readJsonDocument(file, ctx);
+  if (!document) return ctx.errorCount();
+  const Json& doc = *document;
   if (shape.ownsDocument) {
     if (!r.expectObject(doc, "")) return ctx.errorCount();
     r.checkKeys(doc, {shape.key}, "");

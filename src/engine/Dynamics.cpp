@@ -77,11 +77,16 @@ struct RigidBodyDynamics::Impl {
 
   PhysicsWorld& physics;
   World& world;
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  // The library's world (its default configuration alone fills megabytes of pools) is made when
+  // the first body is simulated: most scenes never simulate one.
+  struct Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  };
+  std::unique_ptr<Bullet> bt;
   Filter filter;
   Vec3 gravity = kDefaultGravity;
   float accumulator = 0;
@@ -95,17 +100,25 @@ struct RigidBodyDynamics::Impl {
 
   Impl(PhysicsWorld& p, World& w) : physics(p), world(w) {
     filter.physics = &physics;
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     readSettings();  // the scene that is built already; later ones through the scene hook
   }
 
   ~Impl() {
     for (auto& s : simulated) {
-      dynamics.removeRigidBody(s->body.get());
+      bt->dynamics.removeRigidBody(s->body.get());
       s->owner->simulated_ = nullptr;
     }
     for (RigidBody* b : queued) b->queued_ = false;
-    for (auto& m : mirrors) dynamics.removeCollisionObject(&m->object);
+    for (auto& m : mirrors) bt->dynamics.removeCollisionObject(&m->object);
+  }
+
+  btDiscreteDynamicsWorld& dynamics() {
+    if (!bt) {
+      bt = std::make_unique<Bullet>();
+      bt->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+      bt->dynamics.setGravity(toBt(gravity));
+    }
+    return bt->dynamics;
   }
 
   static Simulated* of(const RigidBody& b) noexcept { return static_cast<Simulated*>(b.simulated_); }
@@ -141,7 +154,7 @@ struct RigidBodyDynamics::Impl {
   }
 
   void applyGravity() {
-    dynamics.setGravity(toBt(gravity));
+    if (bt) bt->dynamics.setGravity(toBt(gravity));
     for (auto& s : simulated)
       if (s->owner->useGravity()) {
         s->body->setGravity(toBt(gravity));
@@ -185,7 +198,7 @@ struct RigidBodyDynamics::Impl {
     s->body->setUserPointer(s.get());
     s->body->setLinearVelocity(toBt(owner.velocity_));
     s->body->setAngularVelocity(toBt(owner.angularVelocity_));
-    dynamics.addRigidBody(s->body.get());
+    dynamics().addRigidBody(s->body.get());
     if (!owner.useGravity()) {
       s->body->setFlags(s->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       s->body->setGravity(btVector3(0, 0, 0));
@@ -198,7 +211,7 @@ struct RigidBodyDynamics::Impl {
   void stop(RigidBody& owner) {
     Simulated* s = of(owner);
     if (!s) return;
-    dynamics.removeRigidBody(s->body.get());
+    dynamics().removeRigidBody(s->body.get());
     owner.simulated_ = nullptr;
     owner.velocity_ = {};
     owner.angularVelocity_ = {};
@@ -276,7 +289,7 @@ struct RigidBodyDynamics::Impl {
       m->object.setUserIndex(d.layer);
       m->object.setUserIndex2(kMirror);
       m->object.setWorldTransform(placement(d.pose, d.shape));
-      dynamics.addCollisionObject(&m->object);
+      dynamics().addCollisionObject(&m->object);
       mirrorOf[id.value] = m;
       mirrors.push_back(std::move(fresh));
     } else {
@@ -292,8 +305,8 @@ struct RigidBodyDynamics::Impl {
         m->object.setUserIndex(d.layer);
         m->object.setWorldTransform(placement(d.pose, d.shape));
         // A changed layer must re-filter its pairs: re-adding the object does that.
-        dynamics.removeCollisionObject(&m->object);
-        dynamics.addCollisionObject(&m->object);
+        dynamics().removeCollisionObject(&m->object);
+        dynamics().addCollisionObject(&m->object);
       }
     }
     m->stamp = stamp;
@@ -324,7 +337,7 @@ struct RigidBodyDynamics::Impl {
         ++i;
         continue;
       }
-      dynamics.removeCollisionObject(&m->object);
+      dynamics().removeCollisionObject(&m->object);
       mirrorOf[m->id.value] = nullptr;
       spareMirrors.push_back(std::move(mirrors[i]));
       mirrors[i] = std::move(mirrors.back());
@@ -375,7 +388,7 @@ void RigidBodyDynamics::step(float deltaTime) {
   if (std::none_of(m.simulated.begin(), m.simulated.end(), [](const auto& s) { return s->body->isActive(); })) return;
   m.physics.syncTransforms();
   m.refreshMirrors(kStep * static_cast<float>(steps));
-  for (int i = 0; i < steps; ++i) m.dynamics.stepSimulation(kStep, 0, kStep);
+  for (int i = 0; i < steps; ++i) m.dynamics().stepSimulation(kStep, 0, kStep);
   m.writeBack();
 }
 

@@ -1,9 +1,15 @@
 #include "engine/Json.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace engine {
@@ -131,6 +137,60 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::string text) {
+  struct Kept {
+    std::string text;
+    std::shared_ptr<const ParsedJson> parsed;
+  };
+  // Bounded: a process that reads ever new files (tests, tools) starts over past this.
+  constexpr std::size_t kMaxKeptText = 32u << 20;
+  static std::mutex mutex;
+  // Never destroyed: the documents live as long as the process, and exit need not free them.
+  static auto& kept = *new std::unordered_map<std::string, Kept>();
+  static std::size_t keptText = 0;
+  {
+    std::lock_guard lock(mutex);
+    auto it = kept.find(key);
+    if (it != kept.end() && it->second.text == text) return it->second.parsed;
+  }
+  auto parsed = std::make_shared<ParsedJson>();
+  parsed->document = parseJson(text, &parsed->problem, &parsed->duplicates);
+  std::lock_guard lock(mutex);
+  if (keptText + text.size() > kMaxKeptText) {
+    kept.clear();
+    keptText = 0;
+  }
+  Kept& slot = kept[key];
+  keptText += text.size() - std::min(keptText, slot.text.size());
+  slot.text = std::move(text);
+  slot.parsed = parsed;
+  return parsed;
+}
+
+bool readTextFile(const std::filesystem::path& file, std::string& out) {
+  // Plain system calls: a file stream's set-up costs more than reading a data file.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  bool ok = true;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 std::optional<float> jsonNumberToFloat(const Json& value) noexcept {

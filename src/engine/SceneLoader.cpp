@@ -86,28 +86,30 @@ void LoadContext::runFixups() {
   fixups_.clear();
 }
 
-bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context) {
+std::shared_ptr<const Json> readJsonDocument(const std::filesystem::path& file, LoadContext& context) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {
     context.error("", "is a folder, not a file");
-    return false;
+    return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!readTextFile(file, text)) {
     context.error("", "cannot open the file");
-    return false;
+    return nullptr;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string problem;
-  std::vector<std::string> duplicates;
-  std::optional<Json> parsed = parseJson(buffer.str(), &problem, &duplicates);
-  if (!parsed) {
-    context.error("", "malformed JSON: " + problem);
-    return false;
+  std::shared_ptr<const ParsedJson> parsed = parseJsonShared(file.string(), std::move(text));
+  if (!parsed->document) {
+    context.error("", "malformed JSON: " + parsed->problem);
+    return nullptr;
   }
-  for (const std::string& path : duplicates) context.error(path, "duplicate key (the last value is used)");
-  out = std::move(*parsed);
+  for (const std::string& path : parsed->duplicates) context.error(path, "duplicate key (the last value is used)");
+  return std::shared_ptr<const Json>(parsed, &*parsed->document);
+}
+
+bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& context) {
+  const std::shared_ptr<const Json> document = readJsonDocument(file, context);
+  if (!document) return false;
+  out = *document;
   return true;
 }
 
@@ -134,9 +136,9 @@ void forEachDataAsset(World& world, std::string_view folder,
             [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   for (const fs::path& file : files) {
     LoadContext context(world, file.string());
-    Json document;
-    if (!readJsonFile(file, document, context)) continue;
-    visit(document, context);
+    const std::shared_ptr<const Json> document = readJsonDocument(file, context);
+    if (!document) continue;
+    visit(*document, context);
   }
 }
 
@@ -512,10 +514,10 @@ int SceneLoader::loadSceneJson(const DataValue& documentValue, const std::string
 
 int SceneLoader::loadSceneFile(const std::filesystem::path& file, const std::string& sceneName) {
   LoadContext ctx(world_, file.string());
-  Json doc;
-  if (!readJsonFile(file, doc, ctx)) return ctx.errorCount();
+  const std::shared_ptr<const Json> doc = readJsonDocument(file, ctx);
+  if (!doc) return ctx.errorCount();
   (void)sceneName;
-  return loadSceneJson(doc, file.string());
+  return loadSceneJson(*doc, file.string());
 }
 
 SceneObject* SceneLoader::loadTemplateJson(const DataValue& documentValue, const std::string& fileLabel,
@@ -537,9 +539,9 @@ SceneObject* SceneLoader::loadTemplateJson(const DataValue& documentValue, const
 
 SceneObject* SceneLoader::loadTemplateFile(const std::filesystem::path& file, const std::string& name) {
   LoadContext ctx(world_, file.string());
-  Json doc;
-  if (!readJsonFile(file, doc, ctx)) return nullptr;
-  return loadTemplateJson(doc, file.string(), name);
+  const std::shared_ptr<const Json> doc = readJsonDocument(file, ctx);
+  if (!doc) return nullptr;
+  return loadTemplateJson(*doc, file.string(), name);
 }
 
 }  // namespace engine

@@ -22,17 +22,20 @@ class UIText final : public Component {
 public:
   const std::string& text() const noexcept { return text_; }
   void setText(std::string value) {  // UTF-8
+    if (value == text_) return;
     text_ = std::move(value);
     PresentationRevision::bump();
   }
   Color color() const noexcept { return color_; }
   void setColor(Color value) noexcept {
+    if (value == color_) return;
     color_ = value;
     PresentationRevision::bump();
   }
   // Counted in UTF-16 units; -1 (any negative) shows everything.
   int visibleCharacterCount() const noexcept { return visible_ < 0 ? -1 : visible_; }
   void setVisibleCharacterCount(int count) noexcept {
+    if ((count < 0 ? -1 : count) == visible_) return;
     visible_ = count < 0 ? -1 : count;
     PresentationRevision::bump();
   }
@@ -50,16 +53,19 @@ class UIImage final : public Component {
 public:
   const SpritePtr& sprite() const noexcept { return sprite_; }
   void setSprite(SpritePtr sprite) {  // null clears
+    if (sprite == sprite_) return;
     sprite_ = std::move(sprite);
     PresentationRevision::bump();
   }
   Color color() const noexcept { return color_; }
   void setColor(Color value) noexcept {
+    if (value == color_) return;
     color_ = value;
     PresentationRevision::bump();
   }
   float fillAmount() const noexcept { return clamp01(fill_); }
   void setFillAmount(float value) noexcept {
+    if (clamp01(value) == fill_) return;
     fill_ = clamp01(value);
     PresentationRevision::bump();
   }
