@@ -13,6 +13,7 @@
 #include "core/GameManager.hpp"
 #include "core/GameStateMachine.hpp"
 #include "core/GameTypes.hpp"
+#include "enemies/EnemyManager.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Reflection.hpp"
@@ -53,6 +54,11 @@ std::unique_ptr<engine::World> gameInLevel1() {
   ns_Brindle::GameManager::OnNewGameSelected();
   world->runUntil([&] { return inState("Level1_100"); }, 72 * 60, kFrame);
   world->runFor(2.0, kFrame);
+  // The level's own frame: the infirmary's infected goes back to its pool, or it would kill the
+  // player and every figure would include restarts (the enemy frame is measured on its own).
+  ns_Brindle::EnemyManager::ReturnAllToPool();
+  world->runFor(0.5, kFrame);
+  bench_support::warmAudioHistory();
   return world;
 }
 

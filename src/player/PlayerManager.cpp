@@ -25,8 +25,9 @@ engine::SceneObject* playerObject() {
 }
 }  // namespace
 
-std::string DAMAGE_TYPE_SOUND::getRandomAudClipID() const {
-  if (m_lstAudClips.empty()) return {};
+const std::string& DAMAGE_TYPE_SOUND::getRandomAudClipID() const {
+  static const std::string none;
+  if (m_lstAudClips.empty()) return none;
   engine::World* world = engine::World::current();
   const int count = static_cast<int>(m_lstAudClips.size());
   const int index = world ? world->random().rangeInt(0, count) : 0;
@@ -149,16 +150,16 @@ void PlayerManager::inflictDamage(int a_iDamage, DAMAGE_INFLICTION_TYPE a_Damage
   if (before > 0 && m_iHealthMeter <= 0) playerKilled();
   if (m_iHealthMeter <= 0) return;  // a killing blow plays no pain sound
 
-  std::string clip;
+  const std::string* clip = nullptr;
   for (const DAMAGE_TYPE_SOUND& entry : m_lstDamageTypeSounds) {
     if (entry.m_DamageInflictionType != a_DamageType) continue;
-    clip = entry.getRandomAudClipID();
+    clip = &entry.getRandomAudClipID();
     break;
   }
   m_iAudSrcIndex = (m_iAudSrcIndex + 1) % 2;
-  if (clip.empty()) return;
+  if (!clip || clip->empty()) return;
   const std::string_view source = m_iAudSrcIndex == 1 ? SoundConst::AUD_SRC_PLAYER_2 : SoundConst::AUD_SRC_PLAYER_1;
-  playPainSound(source, clip);
+  playPainSound(source, *clip);
 }
 
 void PlayerManager::playerKilled() {

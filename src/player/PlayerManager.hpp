@@ -22,7 +22,8 @@ struct DAMAGE_TYPE_SOUND {
 
   DAMAGE_INFLICTION_TYPE DamageInflictionType() const noexcept { return m_DamageInflictionType; }
   // "" when there are no clips; otherwise one drawn uniformly from the world's random numbers.
-  std::string getRandomAudClipID() const;
+  // One of the clips at random (empty when there are none); a reference, so a hit allocates nothing.
+  const std::string& getRandomAudClipID() const;
 };
 
 class PlayerManager : public AbsComponentHandler {
