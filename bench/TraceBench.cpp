@@ -19,6 +19,7 @@
 
 #include "app/GameHooks.hpp"
 #include "app/InputScript.hpp"
+#include "app/LogWatch.hpp"
 #include "app/ScriptRunner.hpp"
 #include "app/TraceRecorder.hpp"
 #include "core/GameTypes.hpp"
@@ -79,7 +80,11 @@ struct RunFigures {
 RunFigures playOnce(const app::InputScript& script, bool record) {
   engine::WorldConfig config;
   config.dataRoot = VELDRUN_DATA_DIR;
-  config.log = std::make_shared<engine::LogFanout>();  // quiet
+  // Quiet, but the script's log checks hear every line (the demo waits for one).
+  auto fanout = std::make_shared<engine::LogFanout>();
+  auto logWatch = std::make_shared<app::LogWatch>();
+  fanout->add(logWatch);
+  config.log = fanout;
   config.vrInput = std::make_shared<engine::vr::FakeVrInput>();
   RunFigures figures;
   engine::World world(config);
@@ -96,7 +101,7 @@ RunFigures playOnce(const app::InputScript& script, bool record) {
     if (runner && recorder) recorder->afterFrame(runner->elapsed());
   };
   if (!world.start("Init")) return figures;
-  app::ScriptRunner r(world, std::move(probe), kFrame);
+  app::ScriptRunner r(world, std::move(probe), kFrame, logWatch);
   runner = &r;
   bench_support::AllocationMeter allocations;
   const app::RunResult result = r.run(script, 1e9);
