@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 
 #include "app/PanelView.hpp"
@@ -58,29 +59,51 @@ private:
 class ClassNames {
 public:
   const std::string& of(const engine::Component& c) {
-    const std::type_index type(typeid(c));
+    const std::type_info* type = &typeid(c);
     for (const auto& [t, name] : names_)
       if (t == type) return *name;
-    const engine::TypeInfo* info = engine::TypeRegistry::global().find(type);
+    const engine::TypeInfo* info = engine::TypeRegistry::global().find(std::type_index(*type));
     static const std::string kUnknown = "?";
     names_.emplace_back(type, info ? &info->shortName() : &kUnknown);
     return *names_.back().second;
   }
 
 private:
-  std::vector<std::pair<std::type_index, const std::string*>> names_;
+  std::vector<std::pair<const std::type_info*, const std::string*>> names_;
 };
 
-std::string_view interactableState(const engine::Component& c) {
+// What an interactable's state is read from, decided once when it is found.
+enum class StateOf { Door, Part, Smashable, Spot, Lever, Enabled };
+
+StateOf stateOf(const engine::Component& c) {
   using namespace ns_Brindle;
-  if (auto* door = dynamic_cast<const InteractiveDoor*>(&c))
-    return door->IsDoorOpen() ? "open" : door->IsDoorLocked() ? "locked" : "closed";
-  if (auto* part = dynamic_cast<const AbsInteractiveDoorBase*>(&c)) return part->IsDoorOpen() ? "open" : "closed";
-  if (auto* smashable = dynamic_cast<const SmashableBase*>(&c)) return smashable->IsSmashed() ? "smashed" : "whole";
-  if (auto* spot = dynamic_cast<const InteractiveSelectiveLocationBase*>(&c))
-    return spot->m_Collider && !spot->m_Collider->enabled() ? "placed" : "empty";
-  if (auto* lever = dynamic_cast<const AutomatedTurretDeactivator*>(&c))
-    return lever->m_colTurretSwitch && lever->m_colTurretSwitch->enabled() ? "on" : "off";
+  if (dynamic_cast<const InteractiveDoor*>(&c)) return StateOf::Door;
+  if (dynamic_cast<const AbsInteractiveDoorBase*>(&c)) return StateOf::Part;
+  if (dynamic_cast<const SmashableBase*>(&c)) return StateOf::Smashable;
+  if (dynamic_cast<const InteractiveSelectiveLocationBase*>(&c)) return StateOf::Spot;
+  if (dynamic_cast<const AutomatedTurretDeactivator*>(&c)) return StateOf::Lever;
+  return StateOf::Enabled;
+}
+
+std::string_view interactableState(const engine::Component& c, StateOf kind) {
+  using namespace ns_Brindle;
+  switch (kind) {
+    case StateOf::Door: {
+      const auto& door = static_cast<const InteractiveDoor&>(c);
+      return door.IsDoorOpen() ? "open" : door.IsDoorLocked() ? "locked" : "closed";
+    }
+    case StateOf::Part: return static_cast<const AbsInteractiveDoorBase&>(c).IsDoorOpen() ? "open" : "closed";
+    case StateOf::Smashable: return static_cast<const SmashableBase&>(c).IsSmashed() ? "smashed" : "whole";
+    case StateOf::Spot: {
+      const auto& spot = static_cast<const InteractiveSelectiveLocationBase&>(c);
+      return spot.m_Collider && !spot.m_Collider->enabled() ? "placed" : "empty";
+    }
+    case StateOf::Lever: {
+      const auto& lever = static_cast<const AutomatedTurretDeactivator&>(c);
+      return lever.m_colTurretSwitch && lever.m_colTurretSwitch->enabled() ? "on" : "off";
+    }
+    case StateOf::Enabled: break;
+  }
   return c.isActiveAndEnabled() ? "" : "off";
 }
 
@@ -88,7 +111,12 @@ std::string_view interactableState(const engine::Component& c) {
 // components changed (a scene loaded or unloaded), never per sample.
 struct Interactables {
   std::uint64_t revision = ~std::uint64_t{0};
-  std::vector<engine::Ref<engine::Component>> found;
+  struct Found {
+    engine::Ref<engine::Component> ref;
+    const std::string* kind;
+    StateOf state;
+  };
+  std::vector<Found> found;
   ClassNames names;
 
   void refresh(engine::World& world) {
@@ -101,7 +129,7 @@ struct Interactables {
                           dynamic_cast<ns_Brindle::EnvironmentSmashableObjectGroup*>(c);
       if (groups) continue;  // their members are listed one by one
       if (dynamic_cast<AbsEnvironmentInteractableObject*>(c) || dynamic_cast<ns_Brindle::AutomatedTurretDeactivator*>(c))
-        found.emplace_back(c);
+        found.push_back({engine::Ref<engine::Component>(c), &names.of(*c), stateOf(*c)});
     }
   }
 };
@@ -146,10 +174,10 @@ TraceSources makeTraceSources(engine::World& world, std::shared_ptr<PanelView> p
   s.interactables = [w, found = std::make_shared<Interactables>()](std::vector<tools::Actor>& out) {
     found->refresh(*w);
     ActorFill fill(out);
-    for (const engine::Ref<engine::Component>& ref : found->found) {
-      const engine::Component* c = ref.get();
+    for (const Interactables::Found& f : found->found) {
+      const engine::Component* c = f.ref.get();
       if (!c || !c->object().activeInHierarchy()) continue;
-      fill.next(c->object().name(), found->names.of(*c), interactableState(*c), c->transform());
+      fill.next(c->object().name(), *f.kind, interactableState(*c, f.state), c->transform());
     }
   };
   if (!panels) panels = std::make_shared<PanelView>();

@@ -133,7 +133,17 @@ TEST(TracePicture, WritesSvgAndContactSheet) {
 }
 
 TEST(TraceFile, RoundTripsAndWritesTheSameBytes) {
-  const Trace t = smallScene();
+  Trace t = smallScene();
+  // A door that opens at the fourth sample: the unchanged lists are written once and read back
+  // into every sample.
+  for (std::size_t i = 0; i < t.samples.size(); ++i) {
+    Actor door;
+    door.id = "D1";
+    door.kind = "InteractiveDoor";
+    door.state = i < 4 ? "closed" : "open";
+    door.position = {2, 3};
+    t.samples[i].interactables.push_back(door);
+  }
   std::ostringstream a, b;
   {
     TraceWriter w(a);
@@ -158,6 +168,17 @@ TEST(TraceFile, RoundTripsAndWritesTheSameBytes) {
   EXPECT_EQ(back->scenes[0].solids[0].name, "Wall");
   EXPECT_EQ(back->events[0].text, "player took 10");
   EXPECT_EQ(back->sampleAt(1.2)->time, 1.0);
+  for (std::size_t i = 0; i < t.samples.size(); ++i) {
+    EXPECT_EQ(back->samples[i].interactables, t.samples[i].interactables) << "sample " << i;
+    EXPECT_EQ(back->samples[i].panels, t.samples[i].panels) << "sample " << i;
+  }
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = a.str().find(what); at != std::string::npos; at = a.str().find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("HUD bullets"), 1u);
+  EXPECT_EQ(count("\"interactables\""), 2u);
 }
 
 TEST(TraceFile, MalformedOrTruncatedNamesThePosition) {
@@ -180,6 +201,10 @@ TEST(TraceFile, MalformedOrTruncatedNamesThePosition) {
        "line 2: solids: unknown shape kind"},
       {header + sample + "{\"type\":\"sample\",\"time\":0.5,\"frame\":3}\n", "line 3: time: goes back"},
       {header + "[1,2]\n", "line 2: expected a record"},
+      // Only a later sample may leave out what did not change.
+      {header + "{\"type\":\"sample\",\"time\":1,\"frame\":2,\"state\":\"S\",\"player\":[0,0,0,0,100],"
+                "\"pointer\":null,\"enemies\":[],\"drops\":[],\"interactables\":[]}\n",
+       "line 2: panels: missing"},
       {header + "{\"type\":\"mystery\",\"time\":0}\n", "line 2: unknown record type"},
   };
   for (const Case& c : cases) {
