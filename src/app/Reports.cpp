@@ -1,32 +1,16 @@
 #include "app/Reports.hpp"
 
-#include <cstdio>
 #include <fstream>
 
 #include "engine/Text.hpp"
+#include "tools/JsonText.hpp"
 
 namespace app {
 
 std::string jsonText(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
+  std::string out;
+  tools::putJsonString(out, text);
+  return out;
 }
 
 bool writeTextFile(const std::filesystem::path& file, std::string_view text) {

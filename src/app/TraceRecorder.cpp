@@ -14,11 +14,7 @@ namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
 
-// Degrees, 0 along +z, clockwise seen from above.
-float headingOf(engine::Vec3 forward) {
-  if (std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f) return 0;
-  return std::atan2(forward.x, forward.z) * kRadToDeg;
-}
+float headingOf(engine::Vec3 forward) { return traceHeading(forward); }
 
 bool toShape(const engine::Collider& c, tools::Shape& out) {
   const engine::Transform& t = c.transform();
@@ -45,6 +41,11 @@ bool toShape(const engine::Collider& c, tools::Shape& out) {
 }
 
 }  // namespace
+
+float traceHeading(engine::Vec3 forward) {
+  if (std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f) return 0;
+  return std::atan2(forward.x, forward.z) * kRadToDeg;
+}
 
 TraceRecorder::TraceRecorder(engine::World& world, std::ostream& out, double every, TraceSources sources)
     : world_(world),
@@ -141,12 +142,15 @@ void TraceRecorder::recordSample(double loopTime) {
       }
     }
   }
-  s.enemies.clear();
-  s.drops.clear();
-  s.interactables.clear();
-  if (sources_.enemies) sources_.enemies(s.enemies);
-  if (sources_.drops) sources_.drops(s.drops);
-  if (sources_.interactables) sources_.interactables(s.interactables);
+  auto actors = [](const std::function<void(std::vector<tools::Actor>&)>& source, std::vector<tools::Actor>& out) {
+    if (source)
+      source(out);
+    else
+      out.clear();
+  };
+  actors(sources_.enemies, s.enemies);
+  actors(sources_.drops, s.drops);
+  actors(sources_.interactables, s.interactables);
   if (sources_.panels) sources_.panels(s.panels);
   writer_.sample(s);
 }

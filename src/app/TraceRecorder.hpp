@@ -23,12 +23,17 @@ struct TraceSources {
   std::function<const std::string&()> stateName;
   std::function<int()> health;                         // -1 when there is no player
   std::function<engine::Vec3()> playerPosition;
+  // Each brings `out` up to date in place (it holds what the previous call left), so that a
+  // warm recorder reuses the actors' strings and paths.
   std::function<void(std::vector<tools::Actor>&)> enemies, drops, interactables;
   // One line a visible panel. Brings `out` up to date: it holds what the previous call left.
   std::function<void(std::vector<std::string>&)> panels;
 };
 
 class PanelView;
+
+// Degrees, 0 along +z, clockwise seen from above (0 for a vertical direction).
+float traceHeading(engine::Vec3 forward);
 
 // The game's sources for a world running the shipped game. The panels are read from `panels`
 // (shared with the program's panel channel), or from a view of their own without one.

@@ -83,6 +83,17 @@ public:
     return ObjectPool<T>::getPooledList();
   }
 
+  // Each handed-out clone that still exists, in hand-out order; reads only (a trace, a report).
+  template <class F>
+  void forEachLiveActive(F&& a_Visit) const {
+    for (T* obj : this->m_lstActivePooledObjects)
+      for (const auto& c : m_lstClones)
+        if (c.rawUnchecked() == obj) {
+          if (c) a_Visit(*obj);
+          break;
+        }
+  }
+
   std::string poolName() const override { return this->m_strObjectType + " (" + m_strTemplateName + ")"; }
 
   engine::Ref<T> m_goPrefab;

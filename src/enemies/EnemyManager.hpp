@@ -68,6 +68,10 @@ public:
   void returnAllToPool() override;
   std::size_t alertedEnemyCount() const noexcept { return m_dictAlertedEnemies.size(); }
   PatrolManager* patrolManager() const noexcept { return m_PatrolManager.get(); }
+  // The pools in template order, for readers that list the enemies in play.
+  const std::vector<std::pair<ENEMY_TYPE, std::unique_ptr<EnemyPool>>>& Pools() const noexcept {
+    return m_dictEnemyPools;
+  }
 
   // ---- scene configuration: one template per enemy type ----
   std::vector<engine::Ref<EnemyBase>> m_lstEnemyTemplates;

@@ -7,6 +7,7 @@
 //                                              "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.15,
 //                                              "cellHeight": 0.1}}}
 // Holds: NavPath, NavigationWorld, NavAgent.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -116,6 +117,11 @@ public:
   bool hasPath() const noexcept { return !path_.result_.corners.empty(); }
   NavPathStatus pathStatus() const noexcept { return path_.status(); }
   std::span<const Vec3> pathCorners() const noexcept { return path_.corners(); }
+  // The corners still ahead of the agent (the last one is the destination).
+  std::span<const Vec3> remainingCorners() const noexcept {
+    const std::span<const Vec3> all = path_.corners();
+    return all.subspan(std::min(nextCorner_, all.size()));
+  }
   // Along the path from the agent to its end: infinite while pending or when the last request
   // found no path, 0 without any request.
   float remainingDistance() const noexcept { return remaining_; }

@@ -219,6 +219,7 @@ TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
 }
 
 void TraceWriter::scene(const SceneGeometry& g) {
+  wroteSample_ = false;
   beginRecord(line_, "scene", g.time);
   key(line_, "name");
   putJsonString(line_, g.name);
@@ -260,17 +261,28 @@ void TraceWriter::sample(const Sample& s) {
   }
   key(line_, "enemies");
   putActors(line_, s.enemies);
-  key(line_, "drops");
-  putActors(line_, s.drops);
-  key(line_, "interactables");
-  putActors(line_, s.interactables);
-  key(line_, "panels");
-  line_ += '[';
-  for (std::size_t i = 0; i < s.panels.size(); ++i) {
-    if (i) line_ += ',';
-    putJsonString(line_, s.panels[i]);
+  if (!wroteSample_ || s.drops != drops_) {
+    key(line_, "drops");
+    putActors(line_, s.drops);
+    drops_ = s.drops;
   }
-  line_ += "]}\n";
+  if (!wroteSample_ || s.interactables != interactables_) {
+    key(line_, "interactables");
+    putActors(line_, s.interactables);
+    interactables_ = s.interactables;
+  }
+  if (!wroteSample_ || s.panels != panels_) {
+    key(line_, "panels");
+    line_ += '[';
+    for (std::size_t i = 0; i < s.panels.size(); ++i) {
+      if (i) line_ += ',';
+      putJsonString(line_, s.panels[i]);
+    }
+    line_ += ']';
+    panels_ = s.panels;
+  }
+  wroteSample_ = true;
+  line_ += "}\n";
   out_ << line_;
 }
 
@@ -301,8 +313,8 @@ std::optional<Trace> readTrace(std::istream& in, std::string& error) {
       if (!header) {
         if (type != "header" || !record.contains("format") || record["format"] != kTraceFormat)
           throw Bad{"not a trace file (the first line must name the format \"" + std::string(kTraceFormat) + "\")"};
-        if (!record.contains("version") || record["version"] != kTraceVersion)
-          throw Bad{"unsupported trace version (this program reads version " + std::to_string(kTraceVersion) + ")"};
+        if (!record.contains("version") || !(record["version"] == kTraceVersion || record["version"] == 1))
+          throw Bad{"unsupported trace version (this program reads versions 1 to " + std::to_string(kTraceVersion) + ")"};
         header = true;
         continue;
       }
@@ -338,9 +350,21 @@ std::optional<Trace> readTrace(std::istream& in, std::string& error) {
           s.pointerHit = str(ptr[4], "pointer");
         }
         s.enemies = readActors(field(record, "enemies"), "enemies");
-        s.drops = readActors(field(record, "drops"), "drops");
-        s.interactables = readActors(field(record, "interactables"), "interactables");
-        for (const json& panel : arr(field(record, "panels"), "panels")) s.panels.push_back(str(panel, "panels"));
+        // Left out: as in the sample before (version 2).
+        const Sample* before = trace.samples.empty() ? nullptr : &trace.samples.back();
+        if (record.contains("drops") || !before)
+          s.drops = readActors(field(record, "drops"), "drops");
+        else
+          s.drops = before->drops;
+        if (record.contains("interactables") || !before)
+          s.interactables = readActors(field(record, "interactables"), "interactables");
+        else
+          s.interactables = before->interactables;
+        if (record.contains("panels") || !before) {
+          for (const json& panel : arr(field(record, "panels"), "panels")) s.panels.push_back(str(panel, "panels"));
+        } else {
+          s.panels = before->panels;
+        }
         trace.samples.push_back(std::move(s));
       } else if (type == "event") {
         Event e;

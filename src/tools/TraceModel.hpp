@@ -9,6 +9,7 @@ namespace tools {
 
 struct Point {
   float x = 0, z = 0;  // top-down: world x to the right, world z up the page
+  bool operator==(const Point&) const = default;
 };
 
 // A collider seen from above: a box (centre, half sizes, yaw), a circle (sphere, capsule).
@@ -38,6 +39,7 @@ struct Actor {
   Point position;
   float heading = 0;          // degrees, 0 = +z, clockwise seen from above
   std::vector<Point> path;    // remaining path corners (enemies)
+  bool operator==(const Actor&) const = default;
 };
 
 struct Sample {

@@ -50,7 +50,7 @@ function pts(a){const r=[];for(let i=0;i+1<a.length;i+=2)r.push([a[i],a[i+1]]);r
 function actors(a){return a.map(x=>({id:x[0],kind:x[1],state:x[2],x:x[3],z:x[4],heading:x[5],path:pts(x[6])}));}
 for(const r of records){
  if(r.type==="scene")scenes.push({time:r.time,name:r.name,floors:r.floors,solids:r.solids,triggers:r.triggers,nav:pts(r.nav)});
- else if(r.type==="sample")samples.push({time:r.time,frame:r.frame,state:r.state,x:r.player[0],z:r.player[2],heading:r.player[3],health:r.player[4],pointer:r.pointer,enemies:actors(r.enemies),drops:actors(r.drops),inter:actors(r.interactables),panels:r.panels});
+ else if(r.type==="sample"){const b=samples.length?samples[samples.length-1]:{drops:[],inter:[],panels:[]};samples.push({time:r.time,frame:r.frame,state:r.state,x:r.player[0],z:r.player[2],heading:r.player[3],health:r.player[4],pointer:r.pointer,enemies:actors(r.enemies),drops:"drops" in r?actors(r.drops):b.drops,inter:"interactables" in r?actors(r.interactables):b.inter,panels:"panels" in r?r.panels:b.panels});}
  else if(r.type==="event")events.push(r);
 }
 const end=samples.length?samples[samples.length-1].time:0;

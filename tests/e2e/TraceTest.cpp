@@ -2,9 +2,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "e2e/RunProgram.hpp"
@@ -128,7 +133,17 @@ TEST(TracePicture, WritesSvgAndContactSheet) {
 }
 
 TEST(TraceFile, RoundTripsAndWritesTheSameBytes) {
-  const Trace t = smallScene();
+  Trace t = smallScene();
+  // A door that opens at the fourth sample: the unchanged lists are written once and read back
+  // into every sample.
+  for (std::size_t i = 0; i < t.samples.size(); ++i) {
+    Actor door;
+    door.id = "D1";
+    door.kind = "InteractiveDoor";
+    door.state = i < 4 ? "closed" : "open";
+    door.position = {2, 3};
+    t.samples[i].interactables.push_back(door);
+  }
   std::ostringstream a, b;
   {
     TraceWriter w(a);
@@ -153,6 +168,17 @@ TEST(TraceFile, RoundTripsAndWritesTheSameBytes) {
   EXPECT_EQ(back->scenes[0].solids[0].name, "Wall");
   EXPECT_EQ(back->events[0].text, "player took 10");
   EXPECT_EQ(back->sampleAt(1.2)->time, 1.0);
+  for (std::size_t i = 0; i < t.samples.size(); ++i) {
+    EXPECT_EQ(back->samples[i].interactables, t.samples[i].interactables) << "sample " << i;
+    EXPECT_EQ(back->samples[i].panels, t.samples[i].panels) << "sample " << i;
+  }
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = a.str().find(what); at != std::string::npos; at = a.str().find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("HUD bullets"), 1u);
+  EXPECT_EQ(count("\"interactables\""), 2u);
 }
 
 TEST(TraceFile, MalformedOrTruncatedNamesThePosition) {
@@ -175,6 +201,10 @@ TEST(TraceFile, MalformedOrTruncatedNamesThePosition) {
        "line 2: solids: unknown shape kind"},
       {header + sample + "{\"type\":\"sample\",\"time\":0.5,\"frame\":3}\n", "line 3: time: goes back"},
       {header + "[1,2]\n", "line 2: expected a record"},
+      // Only a later sample may leave out what did not change.
+      {header + "{\"type\":\"sample\",\"time\":1,\"frame\":2,\"state\":\"S\",\"player\":[0,0,0,0,100],"
+                "\"pointer\":null,\"enemies\":[],\"drops\":[],\"interactables\":[]}\n",
+       "line 2: panels: missing"},
       {header + "{\"type\":\"mystery\",\"time\":0}\n", "line 2: unknown record type"},
   };
   for (const Case& c : cases) {
@@ -217,6 +247,135 @@ TEST(TraceRun, SameRunGivesTheSameTraceAndPicturesOfIt) {
   EXPECT_NE(broken.output.find("line 2:"), std::string::npos) << broken.output;
 }
 
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The "Position" a level's task list gives the object `id` (the task that activates it).
+Point spawnPosition(const std::string& id) {
+  const std::string text = slurp(VELDRUN_DATA_DIR "/Resources/TaskListAssets/Level1.json");
+  const std::size_t at = text.find("\"" + id + "\"");
+  const std::size_t key = at == std::string::npos ? at : text.find("\"Position\", \"m_strValue\": \"", at);
+  if (key == std::string::npos) return {1e9f, 1e9f};
+  float x = 0, y = 0, z = 0;
+  std::sscanf(text.c_str() + key + 27, "%f,%f,%f", &x, &y, &z);
+  return {x, z};
+}
+
+const Actor* findActor(const std::vector<Actor>& actors, const std::string& id) {
+  for (const Actor& a : actors)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+// Level1's infirmary as the demo plays it: the infected comes, is shot and dies, the player takes
+// the health pack, and the door its death unlocked opens. The trace shows each of them.
+TEST(TraceRun, RecordsEnemiesDropsAndDoorsWithTheirStates) {
+  e2e::ScratchDir dir("trace-actors");
+  const std::string demo = slurp(VELDRUN_DATA_DIR "/scripts/demo.txt");
+  const std::size_t end = demo.find("until state Level1_101");
+  ASSERT_NE(end, std::string::npos) << "the demo no longer walks into Level1_101";
+  const std::string script = dir.write("infirmary.txt", demo.substr(0, end) + "until state Level1_101 within 2\n").string();
+  std::string bytes[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string trace = dir.file("run" + std::to_string(i) + ".trace").string();
+    auto run = e2e::runVeldrun({"play", "--quiet", "--script", script, "--prefs", dir.file("p" + std::to_string(i)).string(),
+                                "--trace", trace});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bytes[i] = slurp(trace);
+  }
+  EXPECT_EQ(bytes[0], bytes[1]) << "two runs of one script gave different traces";
+  std::istringstream in(bytes[0]);
+  std::string error;
+  const std::optional<Trace> t = readTrace(in, error);
+  ASSERT_TRUE(t) << error;
+
+  // Each actor's states in the order they were first seen, and where it first was.
+  struct Seen {
+    std::vector<std::string> states;
+    const Sample* first = nullptr;
+    const Sample* last = nullptr;
+    Actor firstActor;
+  };
+  std::map<std::string, Seen> enemies, drops, doors;
+  auto note = [](std::map<std::string, Seen>& seen, const Sample& s, const std::vector<Actor>& actors) {
+    for (const Actor& a : actors) {
+      Seen& k = seen[a.id];
+      if (!k.first) {
+        k.first = &s;
+        k.firstActor = a;
+      }
+      k.last = &s;
+      if (k.states.empty() || k.states.back() != a.state) k.states.push_back(a.state);
+    }
+  };
+  for (const Sample& s : t->samples) {
+    note(enemies, s, s.enemies);
+    note(drops, s, s.drops);
+    note(doors, s, s.interactables);
+  }
+
+  ASSERT_TRUE(enemies.count("Z_100_A"));
+  const Seen& zombie = enemies["Z_100_A"];
+  EXPECT_EQ(zombie.firstActor.kind, "EnemyZombie");
+  const Point spawn = spawnPosition("Z_100_A");
+  EXPECT_NEAR(zombie.firstActor.position.x, spawn.x, 0.01);
+  EXPECT_NEAR(zombie.firstActor.position.z, spawn.z, 0.01);
+  ASSERT_FALSE(zombie.states.empty());
+  EXPECT_EQ(zombie.states.back(), "DEAD");
+  EXPECT_NE(std::find(zombie.states.begin(), zombie.states.end(), "ALERT"), zombie.states.end());
+  // While it comes for the player it walks a path that ends where the player stands.
+  bool chased = false;
+  for (const Sample& s : t->samples)
+    if (const Actor* z = findActor(s.enemies, "Z_100_A"); z && z->state == "ALERT" && !z->path.empty()) {
+      chased = true;
+      EXPECT_LT(std::hypot(z->path.back().x - s.player.x, z->path.back().z - s.player.z), 1.0) << "at " << s.time;
+      break;
+    }
+  EXPECT_TRUE(chased) << "the infected never had a path in the trace";
+
+  ASSERT_TRUE(drops.count("L1_100_HEALTH"));
+  const Seen& health = drops["L1_100_HEALTH"];
+  EXPECT_EQ(health.firstActor.kind, "ITEM_HEALTH_SMALL");
+  const Point at = spawnPosition("L1_100_HEALTH");
+  EXPECT_NEAR(health.firstActor.position.x, at.x, 0.01);
+  EXPECT_NEAR(health.firstActor.position.z, at.z, 0.01);
+  EXPECT_NE(health.last, &t->samples.back()) << "the health pack was never picked up";
+
+  ASSERT_TRUE(doors.count("L1_Door_100"));
+  const Seen& door = doors["L1_Door_100"];
+  EXPECT_EQ(door.firstActor.kind, "InteractiveDoor");
+  EXPECT_EQ(door.states, (std::vector<std::string>{"locked", "closed", "open"}));
+  // The script opens it from z 7.2 and walks through it to z 9.5.
+  EXPECT_GT(door.firstActor.position.z, 7.2f);
+  EXPECT_LT(door.firstActor.position.z, 9.5f);
+  ASSERT_TRUE(doors.count("L1_Crate_101a"));
+  EXPECT_EQ(doors["L1_Crate_101a"].states.front(), "whole");
+
+  // The picture of the infected's first alerted moment draws it in that state's colour.
+  const Sample* alerted = nullptr;
+  for (const Sample& s : t->samples)
+    if (const Actor* z = findActor(s.enemies, "Z_100_A"); z && z->state == "ALERT") {
+      alerted = &s;
+      break;
+    }
+  ASSERT_TRUE(alerted);
+  const std::string png = dir.file("alert.png").string();
+  ASSERT_TRUE(drawMoment(*t, alerted->time, png, error)) << error;
+  Png picture(png);
+  ASSERT_TRUE(picture.ok());
+  PictureLayout layout;
+  const MapView v = MapView::fit(*t, t->sceneAt(alerted->time), 0, alerted->time, static_cast<float>(layout.mapSize));
+  const Actor& z = *findActor(alerted->enemies, "Z_100_A");
+  float alert[3];
+  enemyColour("ALERT", alert);
+  expectNear(picture.at(static_cast<int>(v.px(z.position.x)), static_cast<int>(v.py(z.position.z))), rgb255(alert),
+             "alerted enemy");
+}
+
 // The replay page opened in a real headless browser at a chosen time.
 std::string findBrowser() {
   for (const char* name : {"chromium", "chromium-browser"}) {
@@ -224,13 +383,6 @@ std::string findBrowser() {
     if (std::system(probe.c_str()) == 0) return name;
   }
   return "";
-}
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The start tag of the first element whose tag text holds `marker`; "" when none.
