@@ -52,7 +52,7 @@ void TaskEnemy::act() {
   }
   if (!m_EnemyType) {
     std::string_view text = getString(KEY_ENEMY_TYPE);
-    reportDataError(kWhere, text.empty() ? std::string("\"") + std::string(m_strCode) + "\" needs an \"EnemyType\""
+    reportDataError(kWhere, text.empty() ? std::string("\"").append(m_strCode).append("\" needs an \"EnemyType\"")
                                          : "\"EnemyType\" '" + std::string(text) + "' is not an ENEMY_TYPE name");
     return;
   }

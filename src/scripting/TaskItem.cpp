@@ -48,7 +48,7 @@ void TaskItem::act() {
   }
   if (!m_ItemType) {
     std::string_view text = getString(KEY_ITEM_TYPE);
-    reportDataError(kWhere, text.empty() ? std::string("\"") + std::string(m_strCode) + "\" needs an \"ItemType\""
+    reportDataError(kWhere, text.empty() ? std::string("\"").append(m_strCode).append("\" needs an \"ItemType\"")
                                          : "\"ItemType\" '" + std::string(text) + "' is not an ITEM_TYPE name");
     return;
   }

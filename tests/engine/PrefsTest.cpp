@@ -132,7 +132,7 @@ TEST_F(PrefsFile, FloatsRoundTripExactly) {
                           -0.0f};
   {
     auto store = open();
-    for (std::size_t i = 0; i < std::size(values); ++i) store->setFloat("f" + std::to_string(i), values[i]);
+    for (std::size_t i = 0; i < std::size(values); ++i) store->setFloat(std::string("f").append(std::to_string(i)), values[i]);
   }
   auto store = open();
   for (std::size_t i = 0; i < std::size(values); ++i) {
