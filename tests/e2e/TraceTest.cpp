@@ -215,6 +215,17 @@ TEST(TraceFile, MalformedOrTruncatedNamesThePosition) {
   }
 }
 
+// Plays `script` twice on fresh preferences with --trace; each trace's bytes into `out`.
+void recordTwice(e2e::ScratchDir& dir, const std::string& script, std::string (&out)[2]) {
+  for (int i = 0; i < 2; ++i) {
+    const std::string trace = dir.file("run" + std::to_string(i) + ".trace").string();
+    auto run = e2e::runVeldrun({"play", "--quiet", "--script", script, "--prefs", dir.file("p" + std::to_string(i)).string(),
+                                "--trace", trace});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    out[i] = e2e::readFile(trace);
+  }
+}
+
 TEST(TraceRun, SameRunGivesTheSameTraceAndPicturesOfIt) {
   e2e::ScratchDir dir("trace-run");
   const std::string script = dir.write("s.txt",
@@ -222,16 +233,7 @@ TEST(TraceRun, SameRunGivesTheSameTraceAndPicturesOfIt) {
                                        "call GameManager.OnNewGameSelected\nuntil state Cinematic1_000\nwait 1\n")
                                  .string();
   std::string traces[2];
-  for (int i = 0; i < 2; ++i) {
-    const std::string trace = dir.file("run" + std::to_string(i) + ".trace").string();
-    auto run = e2e::runVeldrun({"play", "--quiet", "--script", script, "--prefs", dir.file("p" + std::to_string(i)).string(),
-                                "--trace", trace});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::ifstream in(trace, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    traces[i] = text.str();
-  }
+  ASSERT_NO_FATAL_FAILURE(recordTwice(dir, script, traces));
   EXPECT_FALSE(traces[0].empty());
   EXPECT_EQ(traces[0], traces[1]);
   EXPECT_NE(traces[0].find("\"name\":\"Home\""), std::string::npos);
@@ -247,16 +249,10 @@ TEST(TraceRun, SameRunGivesTheSameTraceAndPicturesOfIt) {
   EXPECT_NE(broken.output.find("line 2:"), std::string::npos) << broken.output;
 }
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The "Position" a level's task list gives the object `id` (the task that activates it).
 Point spawnPosition(const std::string& id) {
-  const std::string text = slurp(VELDRUN_DATA_DIR "/Resources/TaskListAssets/Level1.json");
+  const std::string text = e2e::readFile(VELDRUN_DATA_DIR "/Resources/TaskListAssets/Level1.json");
   const std::size_t at = text.find("\"" + id + "\"");
   const std::size_t key = at == std::string::npos ? at : text.find("\"Position\", \"m_strValue\": \"", at);
   if (key == std::string::npos) return {1e9f, 1e9f};
@@ -275,18 +271,12 @@ const Actor* findActor(const std::vector<Actor>& actors, const std::string& id) 
 // the health pack, and the door its death unlocked opens. The trace shows each of them.
 TEST(TraceRun, RecordsEnemiesDropsAndDoorsWithTheirStates) {
   e2e::ScratchDir dir("trace-actors");
-  const std::string demo = slurp(VELDRUN_DATA_DIR "/scripts/demo.txt");
+  const std::string demo = e2e::readFile(VELDRUN_DATA_DIR "/scripts/demo.txt");
   const std::size_t end = demo.find("until state Level1_101");
   ASSERT_NE(end, std::string::npos) << "the demo no longer walks into Level1_101";
   const std::string script = dir.write("infirmary.txt", demo.substr(0, end) + "until state Level1_101 within 2\n").string();
   std::string bytes[2];
-  for (int i = 0; i < 2; ++i) {
-    const std::string trace = dir.file("run" + std::to_string(i) + ".trace").string();
-    auto run = e2e::runVeldrun({"play", "--quiet", "--script", script, "--prefs", dir.file("p" + std::to_string(i)).string(),
-                                "--trace", trace});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    bytes[i] = slurp(trace);
-  }
+  ASSERT_NO_FATAL_FAILURE(recordTwice(dir, script, bytes));
   EXPECT_EQ(bytes[0], bytes[1]) << "two runs of one script gave different traces";
   std::istringstream in(bytes[0]);
   std::string error;
@@ -416,7 +406,7 @@ TEST(TraceReplay, BrowserShowsThePlayerAndEnemyWhereTheTraceSays) {
   }
   std::string error;
   ASSERT_TRUE(writeReplayPage(dir.file("t.trace").string(), dir.file("r.html").string(), error)) << error;
-  const std::string page = slurp(dir.file("r.html"));
+  const std::string page = e2e::readFile(dir.file("r.html"));
   EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg"));  // the only address: the SVG namespace
   EXPECT_EQ(page.find("https://"), std::string::npos);
   EXPECT_EQ(page.find(" src="), std::string::npos);
@@ -427,7 +417,7 @@ TEST(TraceReplay, BrowserShowsThePlayerAndEnemyWhereTheTraceSays) {
   const std::string url = "\"file://" + dir.file("r.html").string() + "#t=2.5\"";
   const std::string dom = dir.file("dom.html").string();
   ASSERT_EQ(std::system((browser + flags + " --dump-dom " + url + " > " + dom + " 2>/dev/null").c_str()), 0);
-  const std::string html = slurp(dom);
+  const std::string html = e2e::readFile(dom);
   const std::string player = elementWith(html, "id=\"player\"");
   ASSERT_FALSE(player.empty()) << html.substr(0, 2000);
   const Sample* at = t.sampleAt(2.5);
