@@ -31,6 +31,7 @@
 #include "tools/TraceFile.hpp"
 #include "tools/TracePicture.hpp"
 #include "tools/TraceReplay.hpp"
+#include "tools/ViewModule.hpp"
 
 #ifndef VELDRUN_VERSION
 #define VELDRUN_VERSION "0.0.0"
@@ -416,6 +417,11 @@ int listCommand(const std::string& what, const std::string& data) {
 
 int pictureCommand(const std::string& trace, double at, bool sheet, const std::string& out) {
   std::string error;
+  // Without the view module nothing can be drawn: that is the set-up's fault, like bad options.
+  if (!view::loadModule(error)) {
+    std::fprintf(stderr, "veldrun: %s\n", error.c_str());
+    return 2;
+  }
   auto t = tools::readTraceFile(trace, error);
   if (!t) {
     std::fprintf(stderr, "veldrun: %s: %s\n", trace.c_str(), error.c_str());
