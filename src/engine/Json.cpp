@@ -124,6 +124,9 @@ private:
 // exponents, escapes beyond the basic ones or a byte-order mark becomes the same document the
 // library's parser builds (same values, number kinds and key order), several times faster.
 // Anything else gives up (nullopt) and takes the full path, which has the exact messages.
+// Without `Build` it only answers whether the text is such a document (repeated keys allowed:
+// they do not stop a parse), building nothing.
+template <bool Build>
 class QuickJsonParser {
 public:
   explicit QuickJsonParser(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -151,8 +154,9 @@ private:
       case '{': return object(out, depth + 1);
       case '[': return array(out, depth + 1);
       case '"': {
+        if constexpr (!Build) return string(nullptr);
         std::string text;
-        if (!string(text)) return false;
+        if (!string(&text)) return false;
         out = std::move(text);
         return true;
       }
@@ -166,15 +170,15 @@ private:
   bool literal(std::string_view word, Json&& v, Json& out) {
     if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
     p_ += word.size();
-    out = std::move(v);
+    if constexpr (Build) out = std::move(v);
     return true;
   }
 
   bool object(Json& out, int depth) {
     if (depth >= kJsonMaxDepth) return false;
     ++p_;
-    out = Json::object();
-    auto& members = out.get_ref<Json::object_t&>();
+    if constexpr (Build) out = Json::object();
+    Json ignored;
     skipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
@@ -184,16 +188,20 @@ private:
       skipSpace();
       if (p_ == end_ || *p_ != '"') return false;
       std::string key;
-      if (!string(key)) return false;
-      if (members.size() >= kMaxQuickKeys) return false;
-      for (const auto& m : members)
-        if (m.first == key) return false;
+      if (!string(Build ? &key : nullptr)) return false;
       skipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      members.emplace_back(std::move(key), Json());
-      if (!value(members.back().second, depth)) return false;
+      Json* member = &ignored;
+      if constexpr (Build) {
+        auto& members = out.get_ref<Json::object_t&>();
+        if (members.size() >= kMaxQuickKeys) return false;
+        for (const auto& m : members)
+          if (m.first == key) return false;
+        member = &members.emplace_back(std::move(key), Json()).second;
+      }
+      if (!value(*member, depth)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -209,8 +217,8 @@ private:
   bool array(Json& out, int depth) {
     if (depth >= kJsonMaxDepth) return false;
     ++p_;
-    out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
+    if constexpr (Build) out = Json::array();
+    Json ignored;
     skipSpace();
     if (p_ != end_ && *p_ == ']') {
       ++p_;
@@ -218,8 +226,9 @@ private:
     }
     while (true) {
       skipSpace();
-      items.emplace_back();
-      if (!value(items.back(), depth)) return false;
+      Json* item = &ignored;
+      if constexpr (Build) item = &out.get_ref<Json::array_t&>().emplace_back();
+      if (!value(*item, depth)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -232,19 +241,19 @@ private:
     }
   }
 
-  // At the opening quote.
-  bool string(std::string& out) {
+  // At the opening quote; the text goes to `out` when there is one.
+  bool string(std::string* out) {
     const char* run = ++p_;
     while (p_ != end_) {
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
-        out.append(run, p_);
+        if (out) out->append(run, p_);
         ++p_;
         return true;
       }
       if (c < 0x20) return false;
       if (c == '\\') {
-        out.append(run, p_);
+        if (out) out->append(run, p_);
         if (!escape(out)) return false;
         run = p_;
       } else if (c >= 0x80) {
@@ -256,18 +265,22 @@ private:
     return false;
   }
 
-  bool escape(std::string& out) {
+  bool escape(std::string* out) {
     if (++p_ == end_) return false;
     const char c = *p_++;
+    const auto put = [out](char ch) {
+      if (out) *out += ch;
+      return true;
+    };
     switch (c) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
+      case '"': return put('"');
+      case '\\': return put('\\');
+      case '/': return put('/');
+      case 'b': return put('\b');
+      case 'f': return put('\f');
+      case 'n': return put('\n');
+      case 'r': return put('\r');
+      case 't': return put('\t');
       case 'u': break;
       default: return false;
     }
@@ -279,14 +292,14 @@ private:
     p_ += 4;
     if (code >= 0xD800 && code <= 0xDFFF) return false;
     if (code < 0x80) {
-      out += static_cast<char>(code);
+      put(static_cast<char>(code));
     } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
+      put(static_cast<char>(0xC0 | (code >> 6)));
+      put(static_cast<char>(0x80 | (code & 0x3F)));
     } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
+      put(static_cast<char>(0xE0 | (code >> 12)));
+      put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      put(static_cast<char>(0x80 | (code & 0x3F)));
     }
     return true;
   }
@@ -330,6 +343,13 @@ private:
     }
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) return false;
     if (p_ - start > 64) return false;
+    if constexpr (!Build) {
+      // An integer beyond 64 bits parses too (as a decimal), but is left to the full parser here.
+      if (!integer) return true;
+      std::uint64_t u = 0;
+      const auto r = std::from_chars(start + negative, p_, u);
+      return r.ec == std::errc() && r.ptr == p_ && (!negative || u <= (std::uint64_t(1) << 63));
+    }
     if (!integer) {
       double d = 0;
       const auto r = std::from_chars(start, p_, d);
@@ -356,7 +376,7 @@ private:
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
-  if (std::optional<Json> quick = QuickJsonParser(text).run()) return quick;
+  if (std::optional<Json> quick = QuickJsonParser<true>(text).run()) return quick;
   std::vector<std::string> duplicates;
   std::string problem = JsonPreScan(text, duplicateKeys ? &duplicates : nullptr).run();
   if (!problem.empty()) {
@@ -373,6 +393,8 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
     return std::nullopt;
   }
 }
+
+bool jsonIsPlain(std::string_view text) { return QuickJsonParser<false>(text).run().has_value(); }
 
 std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::string text) {
   struct Kept {

@@ -46,6 +46,8 @@ TEST(Json, ParsesExactlyAsTheLibrary) {
       "", "{", "{\"a\":1,}", "[1 2]", "[1,]", "\"\x01\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
       "\"\xE2\x82\"", R"("\ud800")", R"("\udc00x")", R"("\u12")", R"("\x")", "01", "1.", "-", ".5", "+1", "tru", "truex",
       R"({"a" 1})", R"({a:1})", "[1]x", "[1] [2]", "\"open", "{\"a\":1", "nul\x00l", "[1,\x00]"};
+  EXPECT_TRUE(jsonIsPlain(texts[0]) && jsonIsPlain(texts[1]) && jsonIsPlain(texts[2]));
+  EXPECT_TRUE(jsonIsPlain(R"({"k":1,"k":2})")) << "a repeated key does not stop a parse";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(VELDRUN_DATA_DIR)) {
     std::string text;
     if (entry.path().extension() == ".json" && readTextFile(entry.path(), text)) texts.push_back(text);
@@ -59,6 +61,10 @@ TEST(Json, ParsesExactlyAsTheLibrary) {
     } catch (const std::exception&) {
     }
     ASSERT_EQ(ours.has_value(), library.has_value()) << text.substr(0, 200) << "\n" << error;
+    // The start-up check trusts a "plain" answer without parsing.
+    if (jsonIsPlain(text)) {
+      EXPECT_TRUE(library.has_value()) << text.substr(0, 200);
+    }
     if (ours) EXPECT_TRUE(sameDocument(*ours, *library)) << text.substr(0, 200);
     else EXPECT_FALSE(error.empty()) << text;
   }
