@@ -58,9 +58,13 @@ for n in (1, 4, 16, 64):
 # The program: one-frame runs for start-up (process start to exit after the first frame), and the
 # demo plus a 600 s standing run for headless speed (simulated seconds per CPU second).
 open(f"{tmp}/one.txt", "w").write("wait 0.01\n")
+# The standing run is the frame loop with nothing happening, in Level1's first room: its infected
+# would kill the player again and again (each restart reloading the room), so it is shot first, as
+# the demo does; the objective still done at the end shows that nothing restarted the room.
 open(f"{tmp}/stand.txt", "w").write(
-    "mount\nuntil state Home_000 within 10\nwait 1\ncall GameManager.OnNewGameSelected\n"
-    "until state Level1_100 within 60\nwait 600\n")
+    "mount\nconnect right\nuntil state Home_000 within 10\nwait 1\ncall GameManager.OnNewGameSelected\n"
+    "until state Level1_100 within 60\nwait 1\ntrigger down\n" + "point Z_100_A/Head\nwait 0.3\n" * 8 +
+    "trigger up\nexpect objective \"Kill the infected\" done\nwait 600\nexpect objective \"Kill the infected\" done\n")
 
 def play(script):
     """Simulated seconds and the CPU time (user + system) the run took: CPU time, like the
