@@ -95,6 +95,8 @@ add("play.realtime_factor.demo", demo_sim / demo_wall if demo_sim else None, "x"
 add("play.realtime_factor.standing600", stand_sim / stand_wall if stand_sim else None, "x")
 add("startup.ms", startup * 1e3, "ms")
 add("startup.in_process_ms", ns("BM_StartupToFirstFrame/iterations:20/manual_time"), "ms", 1e6)
+add("startup.parse_all_data_ms", ns("BM_ParseAllData"), "ms", 1e6)
+add("startup.data_check_ms", ns("BM_StartupDataCheck"), "ms", 1e6)
 add("load.level1_ms", ns("BM_LoadLevel1/iterations:5/manual_time"), "ms", 1e6)
 add("allocs.per_frame.standing", ns("BM_GameFrameStanding", "allocs/frame"), "allocs")
 add("allocs.per_frame.walking", ns("BM_GameFrameWalking/min_time:2.000", "allocs/frame"), "allocs")
