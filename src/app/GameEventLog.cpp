@@ -184,6 +184,8 @@ void GameEventLog::onStateStarted(const EventHash& a_Args) {
   m_strLastCheckpoint = checkpoint;
   m_bArrivedBySave = false;
   track(ObjectiveManager::CurrentObjectiveGroup());
+  // A scene change may free enemies that never said their alert ended; a new state tells afresh.
+  m_lstAlerted.clear();
 }
 
 // ---- the player, items, enemies ----------------------------------------------------------
