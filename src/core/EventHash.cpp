@@ -35,10 +35,19 @@ const EventHashKey::Record* EventHashKey::intern(std::string_view text) {
 
 EventHash::EventHash() = default;
 
-EventHash::Slot* EventHash::appendOverflow() {
-  const std::size_t at = m_iCount - kInlineSlots;
-  if (at == m_lstOverflow.size()) m_lstOverflow.emplace_back();
-  return &m_lstOverflow[at];
+EventHash::Slot& EventHash::slotPastInline(const EventHashKey::Record* k, Kind kind) {
+  Slot* s = const_cast<Slot*>(findOverflow(k));
+  if (!s) {
+    const std::size_t at = m_iCount - kInlineSlots;
+    if (at == m_lstOverflow.size()) m_lstOverflow.emplace_back();
+    s = &m_lstOverflow[at];
+    s->key = k;
+    ++m_iCount;
+  } else if (s->kind == Kind::Object) {
+    releaseObjectAt(*s);
+  }
+  s->kind = kind;
+  return *s;
 }
 
 const EventHash::Slot* EventHash::findOverflow(const EventHashKey::Record* k) const noexcept {
@@ -53,6 +62,8 @@ EventHash::Extra& EventHash::extra(const Slot& s) {
   if (i >= m_lstExtras.size()) m_lstExtras.resize(i + 1);
   return m_lstExtras[i];
 }
+
+void EventHash::releaseObjectAt(const Slot& s) noexcept { releaseObject(m_lstExtras[indexOf(s)]); }
 
 void EventHash::releaseObjects() noexcept {
   for (std::size_t i = 0; i < m_iCount; ++i) {

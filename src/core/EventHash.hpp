@@ -143,22 +143,27 @@ private:
 
   Slot& slot(const EventHashKey& key, Kind kind) {
     const EventHashKey::Record* k = key.record();
-    Slot* s = const_cast<Slot*>(find(k));
-    if (!s) {
-      if (m_iCount < kInlineSlots) {
-        s = &m_Slots[m_iCount];
-        m_Slots[m_iCount + 1].key = nullptr;  // the scan's end mark
-      } else {
-        s = appendOverflow();
+    Slot* s = m_Slots;
+    for (;; ++s) {
+      if (s->key == k) break;
+      if (!s->key) {
+        // The scan ends at the first free inline slot, or at the mark past the last one.
+        if (s == m_Slots + kInlineSlots) [[unlikely]]
+          return slotPastInline(k, kind);
+        s[1].key = nullptr;  // the scan's new end
+        s->key = k;
+        ++m_iCount;
+        s->kind = kind;
+        return *s;
       }
-      ++m_iCount;
-      s->key = k;
-    } else if (s->kind == Kind::Object) {
-      releaseObject(extra(*s));
     }
+    if (s->kind == Kind::Object) [[unlikely]]
+      releaseObjectAt(*s);
     s->kind = kind;
     return *s;
   }
+  // A key not among the inline entries while all of them are used.
+  Slot& slotPastInline(const EventHashKey::Record* k, Kind kind);
   // An object slot with nothing held yet.
   Extra& objectSlot(const EventHashKey& key) {
     Extra& x = extra(slot(key, Kind::Object));
@@ -166,7 +171,6 @@ private:
     m_bHoldsObjects = true;
     return x;
   }
-  Slot* appendOverflow();
   std::size_t indexOf(const Slot& s) const noexcept {
     if (&s >= m_Slots && &s < m_Slots + kInlineSlots) return static_cast<std::size_t>(&s - m_Slots);
     return kInlineSlots + static_cast<std::size_t>(&s - m_lstOverflow.data());
@@ -179,6 +183,7 @@ private:
     x.handle.reset();
   }
   void releaseObjects() noexcept;
+  void releaseObjectAt(const Slot& s) noexcept;
 
   // The inline slots end at the first empty key (records are never null), so the first key
   // is found with one compare and without reading the count.

@@ -15,25 +15,26 @@ public:
     return table;
   }
   // The bus's take: the top free table, or null when none is free (then getObject makes one).
-  EventHash* takeFree() noexcept {
-    if (m_Pool.empty() || m_lstActivePooledObjects.size() == m_lstActivePooledObjects.capacity()) [[unlikely]]
+  [[gnu::always_inline]] EventHash* takeFree() {
+    if (m_Pool.empty()) [[unlikely]]
       return nullptr;
     EventHash* table = m_Pool.back();
     m_Pool.pop_back();
-    m_lstActivePooledObjects.push_back(table);
+    m_lstActivePooledObjects.emplace_back(table);
     table->onRetrievedFromPool();
     table->m_pOwnerPool = this;
     return table;
   }
   // Dispatches return their tables last-out first-in; that case skips the searches (a table
   // still handed out cannot be free). Tables go back empty, so a warm take costs no clearing.
-  void giveBack(EventHash* a_Table) {
-    if (isTop(a_Table) && m_Pool.size() < m_Pool.capacity()) [[likely]]
+  [[gnu::always_inline]] void giveBack(EventHash* a_Table) {
+    if (isTop(a_Table)) [[likely]]
       putBackTop(a_Table);
     else
       returnToPool(a_Table);
   }
-  void returnToPool(EventHash* a_Table) override {
+  // Out of line: the common give-back above stays small enough to inline.
+  [[gnu::noinline]] void returnToPool(EventHash* a_Table) override {
     if (a_Table && isTop(a_Table)) return putBackTop(a_Table);
     if (a_Table && !isFree(a_Table)) a_Table->Clear();
     ObjectPool<EventHash>::returnToPool(a_Table);
@@ -43,7 +44,7 @@ private:
   bool isTop(const EventHash* a_Table) const noexcept {
     return !m_lstActivePooledObjects.empty() && m_lstActivePooledObjects.back() == a_Table;
   }
-  void putBackTop(EventHash* a_Table) {
+  [[gnu::always_inline, gnu::flatten]] void putBackTop(EventHash* a_Table) {
     a_Table->advancePoolGeneration();
     a_Table->onReturnedToPool();
     a_Table->Clear();

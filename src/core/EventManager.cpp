@@ -86,23 +86,10 @@ EventHash& EventManager::tableOutsideTheFreeList() {
   return spares().take();
 }
 
-inline void EventManager::takeBack(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType) {
-  if (m_HashPool && a_Table.m_pOwnerPool == &*m_HashPool) [[likely]]
-    m_HashPool->giveBack(&a_Table);
-  else
-    takeBackElsewhere(a_Table, a_GameEventType);
-}
-
 void EventManager::takeBackElsewhere(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType) {
   if (spares().giveBack(a_Table)) return;
   logError("EventManager::Dispatch:: the table of " + eventName(a_GameEventType) +
            " does not come from the registered event bus; not taken back");
-}
-
-// The rare paths of a dispatch, kept out of its body so that the common path stays short.
-[[gnu::noinline, gnu::cold]] void EventManager::dropWithoutBus(GAME_EVENT_TYPE a_GameEventType, EventHash& a_Table) {
-  logError("EventManager::Dispatch:: no event bus is registered; " + eventName(a_GameEventType) + " is dropped");
-  if (!spares().giveBack(a_Table)) a_Table.Clear();
 }
 
 [[gnu::noinline, gnu::cold]] void EventManager::reportListenerFailure(GAME_EVENT_TYPE a_GameEventType, const char* a_What) {
@@ -114,20 +101,15 @@ void EventManager::takeBackElsewhere(EventHash& a_Table, GAME_EVENT_TYPE a_GameE
   logError(text);
 }
 
-void EventManager::Dispatch(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs) {
+// Every case the inline Dispatch leaves: no bus, an unknown type.
+void EventManager::dispatchCarefully(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs) {
   EventManager* bus = s_Instance.get();
-  if (!bus) [[unlikely]]
-    return dropWithoutBus(a_GameEventType, a_HashtableArgs);
-  // A listener may destroy the bus; its memory lasts until the end of the frame.
-  if (inRange(a_GameEventType)) [[likely]] {
-    try {
-      bus->m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)].dispatch(a_HashtableArgs);
-    } catch (const std::exception& e) {
-      reportListenerFailure(a_GameEventType, e.what());
-    } catch (...) {
-      reportListenerFailure(a_GameEventType, nullptr);
-    }
+  if (!bus) {
+    logError("EventManager::Dispatch:: no event bus is registered; " + eventName(a_GameEventType) + " is dropped");
+    if (!spares().giveBack(a_HashtableArgs)) a_HashtableArgs.Clear();
+    return;
   }
+  if (inRange(a_GameEventType)) callListeners(bus->m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)], a_HashtableArgs);
   bus->takeBack(a_HashtableArgs, a_GameEventType);
 }
 

@@ -4,6 +4,7 @@
 //   args.AddText(GameEventTypeConst::ID_NEW_LEVEL, "Level1");
 //   EventManager::Dispatch(GAME_EVENT_TYPE::ON_LEVEL_CHANGED, args);
 #include <array>
+#include <exception>
 #include <optional>
 
 #include "core/AbsComponentHandler.hpp"
@@ -22,7 +23,7 @@ public:
   EventManager();
 
   // A cleared table from the pool; the caller fills it and passes it to Dispatch.
-  static EventHash& GetEventHashtable() {
+  [[gnu::always_inline]] static EventHash& GetEventHashtable() {
     if (EventManager* bus = s_Instance.get()) [[likely]]
       if (bus->m_HashPool)
         if (EventHash* table = bus->m_HashPool->takeFree()) [[likely]] {
@@ -31,8 +32,19 @@ public:
         }
     return tableOutsideTheFreeList();
   }
-  // Calls the listeners of the type, then takes the table back (in every case).
-  static void Dispatch(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs);
+  // Calls the listeners of the type, then takes the table back (in every case). The common case
+  // (a registered bus, a known type, a table of its pool) is inline; the listeners are called
+  // out of line, where a listener's exception is caught.
+  [[gnu::always_inline]] static void Dispatch(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs) {
+    EventManager* bus = s_Instance.get();
+    const auto type = static_cast<std::size_t>(a_GameEventType);
+    if (!bus || type >= static_cast<std::size_t>(GAME_EVENT_TYPE_COUNT)) [[unlikely]]
+      return dispatchCarefully(a_GameEventType, a_HashtableArgs);
+    GameEventContainer& listeners = bus->m_dictGameEvents[type];
+    if (listeners.callbackCount()) callListeners(listeners, a_HashtableArgs);
+    // A listener may destroy the bus; its memory lasts until the end of the frame.
+    bus->takeBack(a_HashtableArgs, a_GameEventType);
+  }
   static void SubscribeTo(GAME_EVENT_TYPE a_GameEventType, const EventCallback& a_EventCallback);
   // Quiet when no bus is registered (handlers unsubscribe during shut-down).
   static void UnsubscribeFrom(GAME_EVENT_TYPE a_GameEventType, const EventCallback& a_EventCallback);
@@ -47,9 +59,23 @@ public:
 
 private:
   static EventHash& tableOutsideTheFreeList();
-  static void dropWithoutBus(GAME_EVENT_TYPE a_GameEventType, EventHash& a_Table);
+  static void dispatchCarefully(GAME_EVENT_TYPE a_GameEventType, EventHash& a_Table);
+  [[gnu::always_inline]] static void callListeners(GameEventContainer& a_Listeners, const EventHash& a_Table) {
+    try {
+      a_Listeners.dispatch(a_Table);
+    } catch (const std::exception& e) {
+      reportListenerFailure(a_Listeners.gameEventType(), e.what());
+    } catch (...) {
+      reportListenerFailure(a_Listeners.gameEventType(), nullptr);
+    }
+  }
   static void reportListenerFailure(GAME_EVENT_TYPE a_GameEventType, const char* a_What);
-  void takeBack(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType);
+  [[gnu::always_inline]] void takeBack(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType) {
+    if (m_HashPool && a_Table.m_pOwnerPool == &*m_HashPool) [[likely]]
+      m_HashPool->giveBack(&a_Table);
+    else
+      takeBackElsewhere(a_Table, a_GameEventType);
+  }
   void takeBackElsewhere(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType);
 
   // One slot per event type, holding its chain: the lookup is a single index, and the chain's
