@@ -6,6 +6,7 @@
 // the storage, so filling a warm table allocates nothing.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -172,7 +173,8 @@ private:
     return x;
   }
   std::size_t indexOf(const Slot& s) const noexcept {
-    if (&s >= m_Slots && &s < m_Slots + kInlineSlots) return static_cast<std::size_t>(&s - m_Slots);
+    const std::less<const Slot*> before;
+    if (!before(&s, m_Slots) && before(&s, m_Slots + kInlineSlots)) return static_cast<std::size_t>(&s - m_Slots);
     return kInlineSlots + static_cast<std::size_t>(&s - m_lstOverflow.data());
   }
   Extra& extra(const Slot& s);

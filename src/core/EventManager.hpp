@@ -33,8 +33,8 @@ public:
     return tableOutsideTheFreeList();
   }
   // Calls the listeners of the type, then takes the table back (in every case). The common case
-  // (a registered bus, a known type, a table of its pool) is inline; the listeners are called
-  // out of line, where a listener's exception is caught.
+  // (a registered bus, a known type, a table of its pool) is inline, the walk of the listeners
+  // and its exception guard included; the rare cases and the error lines are out of line.
   [[gnu::always_inline]] static void Dispatch(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs) {
     EventManager* bus = s_Instance.get();
     const auto type = static_cast<std::size_t>(a_GameEventType);
