@@ -311,7 +311,7 @@ struct Reentrant {
   Listener* added = nullptr;
   int depth = 0;
   void onEvent(const EventHash&) {
-    g_calls.push_back("r" + std::to_string(depth));
+    g_calls.push_back(depth > 0 ? "r1" : "r0");
     if (depth > 0) {
       EventManager::UnsubscribeFrom(T::ON_TOUCHPAD_SWIPE, EventCallback::Make<&Listener::onEvent>(removed));
       return;
