@@ -190,10 +190,12 @@ private:
   // The inline slots end at the first empty key (records are never null), so the first key
   // is found with one compare and without reading the count.
   const Slot* inlineSlot(const EventHashKey::Record* k) const noexcept {
-    for (const Slot* s = m_Slots;; ++s) {
-      if (s->key == k) return s;
-      if (!s->key) return nullptr;
-    }
+    const Slot* s = m_Slots;
+    if (s->key == k) [[likely]]
+      return s;
+    while (s->key)
+      if ((++s)->key == k) return s;
+    return nullptr;
   }
   const Slot* find(const EventHashKey::Record* k) const noexcept {
     if (const Slot* s = inlineSlot(k)) return s;
