@@ -28,6 +28,13 @@ public:
   // mesh or cannot be reached, the corners then end at the reachable point nearest to it;
   // Complete otherwise. Returns the status it stored in `out`.
   NavPathStatus findPath(Vec3 from, Vec3 to, NavPathResult& out) const;
+  // The same, and keeps the polygons of a complete path in `corridor` (emptied otherwise).
+  NavPathStatus findPath(Vec3 from, Vec3 to, NavPathResult& out, NavCorridor& corridor) const;
+  // The complete path from `from` to `to` through the polygons of `corridor`, without a search,
+  // when `from` lies on one of them and `to` on the same or a later one, or on a polygon next to
+  // the last; the corridor then becomes the polygons from start to end. False, and nothing
+  // changed, otherwise. The corners are those `findPath` gives when it finds these polygons.
+  bool followCorridor(Vec3 from, Vec3 to, NavCorridor& corridor, NavPathResult& out) const;
 
   // Nearest point of the mesh surface within the box `point` +- `halfExtents`.
   std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents) const;

@@ -1,7 +1,8 @@
 #pragma once
 // Value types of navigation shared by the navigation service and the mesh: NavPathStatus,
-// NavPathResult, PathProgress, NavBuildSettings; and the stepping along a corner list.
+// NavPathResult, NavCorridor, PathProgress, NavBuildSettings; and the stepping along a corner list.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,19 @@ struct NavPathResult {
   void clear() noexcept {
     status = NavPathStatus::Invalid;
     corners.clear();
+  }
+};
+
+// The polygons a complete path crosses, from the one under its start to the one under its end,
+// kept so that a destination moved a little can be re-planned along them without a new search.
+// Only the mesh that filled it reads it (`generation` says which).
+struct NavCorridor {
+  std::vector<std::uint64_t> polygons;
+  std::uint64_t generation = 0;  // 0: empty
+  std::uint64_t searchedAt = 0;  // the navigation step of the search that found it
+  void clear() noexcept {
+    polygons.clear();
+    generation = 0;
   }
 };
 
