@@ -106,10 +106,14 @@ struct NavMesh::Impl {
     return false;
   }
 
-  // The shortest path search; `count` is the number of polygons it left in `path`.
-  NavPathStatus search(Vec3 from, Vec3 to, NavPathResult& out, int& count) {
+  // The shortest path search; `count` is the number of polygons it left in `path`, `shortOfTarget`
+  // whether they end before `target`, the polygon nearest to the target (unreachable, or the
+  // search ran out).
+  NavPathStatus search(Vec3 from, Vec3 to, NavPathResult& out, int& count, bool& shortOfTarget, dtPolyRef& target) {
     out.clear();
     count = 0;
+    shortOfTarget = false;
+    target = 0;
     if (!finite(from) || !finite(to)) return out.status;
     const float fromP[3] = {from.x, from.y, from.z};
     const float toP[3] = {to.x, to.y, to.z};
@@ -124,6 +128,7 @@ struct NavMesh::Impl {
       endRef = locateAnywhere(toP, end);
       if (!endRef) return out.status;
     }
+    target = endRef;
 
     const dtStatus found = query->findPath(startRef, endRef, start, end, &filter, path.data(), &count, kMaxPathPolys);
     if (dtStatusFailed(found) || count == 0) {
@@ -133,6 +138,7 @@ struct NavMesh::Impl {
     if (dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_BUFFER_TOO_SMALL) ||
         path[count - 1] != endRef) {
       partial = true;
+      shortOfTarget = true;
       // Aim for the point of the last reached polygon closest to the target.
       float clamped[3];
       if (dtStatusSucceed(query->closestPointOnPoly(path[count - 1], end, clamped, nullptr)))
@@ -199,16 +205,20 @@ std::unique_ptr<NavMesh> NavMesh::adopt(dtNavMesh* mesh, int maxSearchNodes, flo
 
 NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, NavPathResult& out) const {
   int count = 0;
-  return impl_->search(from, to, out, count);
+  bool shortOfTarget = false;
+  dtPolyRef target = 0;
+  return impl_->search(from, to, out, count, shortOfTarget, target);
 }
 
 NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, NavPathResult& out, NavCorridor& corridor) const {
   Impl& m = *impl_;
   int count = 0;
-  const NavPathStatus status = m.search(from, to, out, count);
+  dtPolyRef target = 0;
+  const NavPathStatus status = m.search(from, to, out, count, corridor.shortOfTarget, target);
+  corridor.targetPolygon = target;
   std::vector<std::uint64_t>& polys = corridor.polygons;
   polys.clear();
-  if (status != NavPathStatus::Complete) return status;
+  if (status == NavPathStatus::Invalid) return status;
   // Room to grow as the target moves on, so re-planning agents stop allocating once warm.
   const auto size = static_cast<std::size_t>(count);
   if (polys.capacity() < size + 16) polys.reserve(std::max<std::size_t>(2 * size, 128));
@@ -227,19 +237,33 @@ bool NavMesh::followCorridor(Vec3 from, Vec3 to, NavCorridor& corridor, NavPathR
   if (!startRef) return false;
   const auto first = static_cast<std::size_t>(std::find(polys.begin(), polys.end(), startRef) - polys.begin());
   if (first == polys.size()) return false;
-  const dtPolyRef endRef = m.locate(toP, end);
+  // The end as the search takes it: on the mesh near the target, else the nearest polygon anywhere.
+  dtPolyRef endRef = m.locate(toP, end);
+  bool partial = !endRef;
+  if (!endRef) endRef = m.locateAnywhere(toP, end);
   if (!endRef) return false;
-  auto last = static_cast<std::size_t>(std::find(polys.begin() + first, polys.end(), endRef) - polys.begin());
-  if (last == polys.size()) {
-    // One polygon past the end: the target stepped over an edge of the last polygon.
-    if (polys.size() >= kMaxPathPolys || !m.adjacent(static_cast<dtPolyRef>(polys.back()), endRef)) return false;
-    polys.push_back(endRef);
+  std::size_t last = polys.size() - 1;
+  if (corridor.shortOfTarget) {
+    // Still on the polygon the search could not reach: the nearest reachable polygon stays the
+    // corridor's last one until the next full search. (Anywhere else, reachable or not, searches.)
+    if (endRef != corridor.targetPolygon) return false;
+    partial = true;
+    float clamped[3];
+    if (dtStatusSucceed(m.query->closestPointOnPoly(static_cast<dtPolyRef>(polys.back()), end, clamped, nullptr)))
+      std::copy(clamped, clamped + 3, end);
+  } else {
+    last = static_cast<std::size_t>(std::find(polys.begin() + first, polys.end(), endRef) - polys.begin());
+    if (last == polys.size()) {
+      // One polygon past the end: the target stepped over an edge of the last polygon.
+      if (polys.size() >= kMaxPathPolys || !m.adjacent(static_cast<dtPolyRef>(polys.back()), endRef)) return false;
+      polys.push_back(endRef);
+    }
   }
   polys.resize(last + 1);
   polys.erase(polys.begin(), polys.begin() + static_cast<std::ptrdiff_t>(first));
   const int count = static_cast<int>(polys.size());
   std::copy(polys.begin(), polys.end(), m.path.begin());
-  if (m.corners(start, end, count, false, out) != NavPathStatus::Complete) {
+  if (m.corners(start, end, count, partial, out) == NavPathStatus::Invalid) {
     out.clear();
     corridor.clear();
     return false;

@@ -21,11 +21,14 @@ struct NavPathResult {
   }
 };
 
-// The polygons a complete path crosses, from the one under its start to the one under its end,
-// kept so that a destination moved a little can be re-planned along them without a new search.
-// Only the mesh that filled it reads it (`generation` says which).
+// The polygons a path crosses, from the one under its start to the one nearest to its end, kept so
+// that a destination moved a little can be re-planned along them without a new search. Only the
+// mesh that filled it reads it (`generation` says which).
 struct NavCorridor {
   std::vector<std::uint64_t> polygons;
+  // They end at the reachable polygon nearest to the target's polygon, which they do not reach.
+  bool shortOfTarget = false;
+  std::uint64_t targetPolygon = 0;
   std::uint64_t generation = 0;  // 0: empty
   std::uint64_t searchedAt = 0;  // the navigation step of the search that found it
   void clear() noexcept {

@@ -238,6 +238,9 @@ TEST_F(NavigationTest, ARePlannedDestinationGivesTheCornersOfAFreshSearch) {
   expectFresh({-5, 0, 8}, "a jump to the agent's own side");
   expectFresh({5, 0, 40}, "off the mesh");
   expectFresh({5, 0, 2}, "back on it");
+  // Off the axis of the wall, so that one way round is the shorter.
+  for (int i = 0; i < 3; ++i) expectFresh({30, 0, 1 + 0.1f * static_cast<float>(i)}, "out of reach on the island");
+  expectFresh({4, 0, 2}, "within reach again");
 }
 
 TEST_F(NavigationTest, AKeptPathIsNotFollowedOnARebuiltMesh) {
