@@ -86,6 +86,26 @@ struct NavMesh::Impl {
     return ref;
   }
 
+  // locate() for path ends, remembering the last answer: agents chasing one target ask for the
+  // same point many times a frame, and the mesh does not change.
+  struct TargetMemo {
+    bool valid = false;
+    float point[3] = {0, 0, 0};
+    float onMesh[3] = {0, 0, 0};
+    dtPolyRef ref = 0;
+  };
+  TargetMemo targetMemo;
+  dtPolyRef locateTarget(const float* p, float* onMesh) {
+    TargetMemo& t = targetMemo;
+    if (!(t.valid && p[0] == t.point[0] && p[1] == t.point[1] && p[2] == t.point[2])) {
+      t.ref = locate(p, t.onMesh);
+      std::copy(p, p + 3, t.point);
+      t.valid = true;
+    }
+    std::copy(t.onMesh, t.onMesh + 3, onMesh);
+    return t.ref;
+  }
+
   // The polygon nearest to `p` anywhere on the mesh.
   dtPolyRef locateAnywhere(const float* p, float* onMesh) const {
     float extents[3];
@@ -122,7 +142,7 @@ struct NavMesh::Impl {
     if (!startRef) return out.status;
 
     bool partial = false;
-    dtPolyRef endRef = locate(toP, end);
+    dtPolyRef endRef = locateTarget(toP, end);
     if (!endRef) {
       partial = true;
       endRef = locateAnywhere(toP, end);
@@ -238,7 +258,7 @@ bool NavMesh::followCorridor(Vec3 from, Vec3 to, NavCorridor& corridor, NavPathR
   const auto first = static_cast<std::size_t>(std::find(polys.begin(), polys.end(), startRef) - polys.begin());
   if (first == polys.size()) return false;
   // The end as the search takes it: on the mesh near the target, else the nearest polygon anywhere.
-  dtPolyRef endRef = m.locate(toP, end);
+  dtPolyRef endRef = m.locateTarget(toP, end);
   bool partial = !endRef;
   if (!endRef) endRef = m.locateAnywhere(toP, end);
   if (!endRef) return false;
@@ -295,6 +315,7 @@ float NavMesh::verticalTolerance() const noexcept { return impl_->vertical; }
 void NavMesh::setPointTolerance(float horizontal, float vertical) noexcept {
   if (std::isfinite(horizontal) && horizontal >= 0) impl_->horizontal = horizontal;
   if (std::isfinite(vertical) && vertical >= 0) impl_->vertical = vertical;
+  impl_->targetMemo.valid = false;
 }
 
 int NavMesh::polygonCount() const noexcept { return impl_->polygons; }
