@@ -73,31 +73,46 @@ bool segmentEntry(const btVector3& from, const btVector3& inverse, const float* 
   return true;
 }
 
-// What a ray needs of a body's shape, copied out of it: its placement, kind and dimensions
-// (sphere: radius; capsule: radius, half height; box: half extents with the margin).
-struct RayShape {
-  btTransform xf;
-  btVector3 size;
+// What a ray needs of a body's shape, copied out of it into one cache line: its placement, kind
+// and dimensions (sphere: radius; capsule: radius, half height; box: half extents with the margin).
+struct alignas(64) RayShape {
+  float basis[9];  // rows
+  float origin[3];
+  float dims[3];
   ShapeKind kind;
+
+  btTransform xf() const {
+    return btTransform(btMatrix3x3(basis[0], basis[1], basis[2], basis[3], basis[4], basis[5], basis[6], basis[7],
+                                   basis[8]),
+                       btVector3(origin[0], origin[1], origin[2]));
+  }
+  btVector3 size() const { return btVector3(dims[0], dims[1], dims[2]); }
 };
 
 RayShape rayShapeOf(const Body& b) {
-  RayShape r{b.object.getWorldTransform(), btVector3(0, 0, 0), b.desc.shape.kind};
+  RayShape r{};
+  const btTransform& xf = b.object.getWorldTransform();
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) r.basis[3 * row + col] = xf.getBasis()[row][col];
+  for (int i = 0; i < 3; ++i) r.origin[i] = xf.getOrigin()[i];
+  r.kind = b.desc.shape.kind;
+  btVector3 size(0, 0, 0);
   const btCollisionShape* shape = b.shape.get();
   switch (b.desc.shape.kind) {
     case ShapeKind::Sphere:
-      r.size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
+      size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
       break;
     case ShapeKind::Capsule: {
       const auto* c = static_cast<const btCapsuleShape*>(shape);
-      r.size.setValue(c->getRadius(), c->getHalfHeight(), 0);
+      size.setValue(c->getRadius(), c->getHalfHeight(), 0);
       break;
     }
     case ShapeKind::Box:
     default:
-      r.size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
       break;
   }
+  for (int i = 0; i < 3; ++i) r.dims[i] = size[i];
   return r;
 }
 
@@ -113,7 +128,8 @@ struct RayTree {
     float lo[3];
     std::uint32_t body;  // id
     float hi[3];
-    std::uint32_t bits;  // layer | kOff
+    std::uint16_t bits;  // layer | kOff
+    std::uint16_t mark;  // the last look-up that met it (beside the box: one memory read)
   };
   struct Span {  // the columns an item is listed in, inclusive
     std::int32_t x0, z0, x1, z1;
@@ -121,14 +137,19 @@ struct RayTree {
   };
   std::vector<Item> items;
   std::vector<RayShape> shapes;  // per item, in the same order
+  std::vector<void*> owners;     // per item: the body's, for a hit
   std::vector<Span> spans;       // per item (large items: none)
-  std::vector<std::uint32_t> seen;  // per item: the last ray that tested it
-  // Column x + z * nx lists cellSize of the items in slots from cellStart, with room for
-  // cellRoom: moves shift items between columns without allocating; a full column rebuilds.
-  std::vector<std::uint32_t> cellStart, cellSize, cellRoom, slots;
+  // Column x + z * nx lists `size` of the items in slots from `start`, with room for `room`:
+  // moves shift items between columns without allocating; a full column rebuilds. `layers` has
+  // a bit for each layer listed there (perhaps more), so a ray skips columns of other layers.
+  struct Cell {
+    std::uint32_t start, size, room, layers;
+  };
+  std::vector<Cell> cells;
+  std::vector<std::uint32_t> slots;
   float x0 = 0, z0 = 0, cell = 1, inverseCell = 1;
   std::int32_t nx = 0, nz = 0;
-  std::uint32_t rayStamp = 0;
+  std::uint16_t rayStamp = 0;
   bool dirty = true;
   std::size_t off = 0;
   bool triggers = false;  // holds the trigger volumes, or else the solids
@@ -137,7 +158,7 @@ struct RayTree {
   std::uint32_t large = 0;
   static constexpr std::uint32_t kMaxLarge = 16;
 
-  static std::uint32_t bitsOf(int layer) noexcept { return static_cast<std::uint32_t>(layer) & kLayerBits; }
+  static std::uint16_t bitsOf(int layer) noexcept { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(layer) & kLayerBits); }
 
   static void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
     for (int i = 0; i < 3; ++i) {
@@ -161,25 +182,34 @@ struct RayTree {
   void list(std::uint32_t item, const Span& span) {
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
-        const auto c = static_cast<std::size_t>(x + z * nx);
-        if (cellSize[c] == cellRoom[c]) {
+        Cell& c = cells[static_cast<std::size_t>(x + z * nx)];
+        if (c.size == c.room) {
           dirty = true;  // a new grid with more room
           return;
         }
-        slots[cellStart[c] + cellSize[c]++] = item;
+        slots[c.start + c.size++] = item;
+        c.layers |= 1u << (items[item].bits & kLayerBits);
       }
+  }
+
+  void markLayer(std::uint32_t item, const Span& span) {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x)
+        cells[static_cast<std::size_t>(x + z * nx)].layers |= 1u << (items[item].bits & kLayerBits);
   }
 
   void unlist(std::uint32_t item, const Span& span) {
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
-        const auto c = static_cast<std::size_t>(x + z * nx);
-        std::uint32_t* first = slots.data() + cellStart[c];
-        std::uint32_t* last = first + cellSize[c];
+        Cell& c = cells[static_cast<std::size_t>(x + z * nx)];
+        std::uint32_t* first = slots.data() + c.start;
+        std::uint32_t* last = first + c.size;
         std::uint32_t* it = std::find(first, last, item);
         if (it == last) continue;
         std::copy(it + 1, last, it);  // keeps the column's order
-        --cellSize[c];
+        --c.size;
+        c.layers = 0;
+        for (std::uint32_t* k = first; k != last - 1; ++k) c.layers |= 1u << (items[*k].bits & kLayerBits);
       }
   }
 
@@ -253,31 +283,30 @@ struct RayTree {
     });
     const std::size_t columns = static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz);
     spans.assign(n, Span{0, 0, -1, -1});
-    cellSize.assign(columns, 0);
+    cells.assign(columns, Cell{0, 0, 0, 0});
     for (std::uint32_t i = large; i < n; ++i) {
       spanOf(items[i], spans[i]);  // inside: the grid was made around them
       const Span& sp = spans[i];
       for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
-        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++cellSize[static_cast<std::size_t>(x + z * nx)];
+        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++cells[static_cast<std::size_t>(x + z * nx)].size;
     }
-    cellStart.resize(columns);
-    cellRoom.resize(columns);
     std::size_t total = 0;
     for (std::size_t c = 0; c < columns; ++c) {
-      cellStart[c] = static_cast<std::uint32_t>(total);
-      cellRoom[c] = 2 * cellSize[c] + 4;  // room for movers to come in
-      total += cellRoom[c];
-      cellSize[c] = 0;
+      cells[c].start = static_cast<std::uint32_t>(total);
+      cells[c].room = 2 * cells[c].size + 4;  // room for movers to come in
+      total += cells[c].room;
+      cells[c].size = 0;
     }
     slots.resize(total);
-    seen.assign(n, 0);
     rayStamp = 0;
     shapes.clear();
+    owners.clear();
     dirty = false;
     for (std::uint32_t i = 0; i < n; ++i) {
       bodies[items[i].body]->rayItem = i;
       bodies[items[i].body]->rayTrigger = triggers;
       shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      owners.push_back(bodies[items[i].body]->desc.owner);
       if (i >= large) list(i, spans[i]);
     }
     off = 0;
@@ -288,20 +317,24 @@ struct RayTree {
     if (dirty) rebuild(bodies);
   }
 
-  // A new mark for `seen`: nothing looks visited under it yet.
-  std::uint32_t nextStamp() {
+  // A new mark for the items: nothing looks met under it yet.
+  std::uint16_t nextStamp() {
     if (++rayStamp == 0) {
-      std::fill(seen.begin(), seen.end(), 0);
+      for (Item& i : items) i.mark = 0;
       rayStamp = 1;
     }
     return rayStamp;
+  }
+
+  void noteOwner(const Body& b) {
+    if (!dirty && b.rayItem != kNoRayItem) owners[b.rayItem] = b.desc.owner;
   }
 
   // Calls f(item index) once for each item that is on and may meet the box [lo, hi]: the large
   // ones and those listed in the columns under the box.
   template <class F>
   void forEachNear(const btVector3& lo, const btVector3& hi, F&& f) {
-    const std::uint32_t stamp = nextStamp();
+    const std::uint16_t stamp = nextStamp();
     for (std::uint32_t i = 0; i < large; ++i)
       if (!(items[i].bits & kOff)) f(i);
     if (nx == 0) return;
@@ -314,11 +347,11 @@ struct RayTree {
     for (std::int32_t z = cz0; z <= cz1; ++z)
       for (std::int32_t x = cx0; x <= cx1; ++x) {
         const auto column = static_cast<std::size_t>(x + z * nx);
-        const std::uint32_t* first = slots.data() + cellStart[column];
-        for (const std::uint32_t* it = first; it != first + cellSize[column]; ++it) {
+        const std::uint32_t* first = slots.data() + cells[column].start;
+        for (const std::uint32_t* it = first; it != first + cells[column].size; ++it) {
           const std::uint32_t i = *it;
-          if (seen[i] == stamp || (items[i].bits & kOff)) continue;
-          seen[i] = stamp;
+          if (items[i].mark == stamp || (items[i].bits & kOff)) continue;
+          items[i].mark = stamp;
           f(i);
         }
       }
@@ -329,7 +362,7 @@ struct RayTree {
     if (!dirty) {
       Item& item = items[b.rayItem];
       if (!(item.bits & kOff)) ++off;
-      item.bits |= kOff;
+      item.bits = static_cast<std::uint16_t>(item.bits | kOff);
     }
     b.rayItem = kNoRayItem;
   }
@@ -344,7 +377,8 @@ struct RayTree {
     const std::uint32_t index = b.rayItem;
     Item& item = items[index];
     const bool wasOff = (item.bits & kOff) != 0;
-    item.bits = bitsOf(b.desc.layer) | (b.inWorld ? 0u : kOff);
+    const bool relayered = (item.bits & kLayerBits) != bitsOf(b.desc.layer);
+    item.bits = static_cast<std::uint16_t>(bitsOf(b.desc.layer) | (b.inWorld ? 0u : kOff));
     if (!b.inWorld) {
       if (!wasOff && ++off * 2 > items.size()) dirty = true;
       return;
@@ -359,7 +393,10 @@ struct RayTree {
       dirty = true;  // left the grid: a new one around everything
       return;
     }
-    if (span == spans[index]) return;
+    if (span == spans[index]) {
+      if (relayered || wasOff) markLayer(index, span);
+      return;
+    }
     unlist(index, spans[index]);
     spans[index] = span;
     list(index, span);
@@ -617,23 +654,23 @@ namespace {
 
 // Whether `point` lies inside or on the body's shape: a ray starting there never reports it
 // (sight and blast rays start inside their own body's volumes).
-bool containsPoint(const RayShape& b, const btVector3& point) {
+// `p` is in the body's frame.
+bool containsPoint(const RayShape& b, const btVector3& p) {
   constexpr btScalar kSlack = 1e-4f;
-  const btVector3 p = b.xf.invXform(point);
   switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = b.size.x() + kSlack;
+      const btScalar r = b.dims[0] + kSlack;
       return p.length2() <= r * r;
     }
     case ShapeKind::Capsule: {
-      const btScalar half = b.size.y();
+      const btScalar half = b.dims[1];
       const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
-      const btScalar r = b.size.x() + kSlack;
+      const btScalar r = b.dims[0] + kSlack;
       return (p - axis).length2() <= r * r;
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = b.size;
+      const btVector3 h = b.size();
       return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
              std::fabs(p.z()) <= h.z() + kSlack;
     }
@@ -654,23 +691,24 @@ bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
 }
 
 // Exact first entry of a ray into a body's shape, in its local frame (rotation only: scale is
-// in the shape's dimensions, so distances stay world distances). The origin lies outside.
+// in the shape's dimensions, so distances stay world distances), with the normal in that frame.
+// A ray that starts inside or on the shape does not enter it.
 bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
-              btVector3& worldNormal) {
-  const btTransform& xf = b.xf;
+              btVector3& n) {
+  const btTransform xf = b.xf();
   const btVector3 o = xf.invXform(worldOrigin);
+  if (containsPoint(b, o)) return false;
   const btVector3 d = xf.getBasis().transpose() * worldDir;
-  btVector3 n;
   switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = b.size.x();
+      const btScalar r = b.dims[0];
       if (!raySphere(o, d, btVector3(0, 0, 0), r, t)) return false;
       n = (o + d * t) / r;
       break;
     }
     case ShapeKind::Capsule: {
       // Union of a cylinder and two end spheres: the first entry is the earliest of theirs.
-      const btScalar r = b.size.x(), half = b.size.y();
+      const btScalar r = b.dims[0], half = b.dims[1];
       bool found = false;
       const btScalar a = d.x() * d.x() + d.z() * d.z();
       if (a > 1e-12f) {
@@ -701,7 +739,7 @@ bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& 
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = b.size;
+      const btVector3 h = b.size();
       btScalar enter = 0, leave = std::numeric_limits<btScalar>::infinity();
       int axis = -1;
       for (int i = 0; i < 3; ++i) {
@@ -725,7 +763,6 @@ bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& 
       break;
     }
   }
-  worldNormal = xf.getBasis() * n;
   return true;
 }
 
@@ -923,6 +960,7 @@ bool CollisionWorld::setOwner(BodyId id, void* owner) {
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.owner = owner;
+  if (b->rayItem != kNoRayItem) impl_->rayTrees[b->rayTrigger ? 1 : 0].noteOwner(*b);
   return true;
 }
 
@@ -968,33 +1006,59 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Boxes are skipped only when they start clearly beyond the best hit, so that a body at the
   // same distance is still tested whatever order the search meets it in (ties go to the lower id).
   const btScalar slack = 1e-5f * reach;
-  const Body* best = nullptr;
+  // The best hit so far: its grid, item and distance, and the normal in the body's frame.
+  const RayTree* bestGrid = nullptr;
+  std::uint32_t bestItem = 0, bestId = 0;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
+  // Boxes the ray enters in the column at hand, nearest entry first: once the next one starts
+  // beyond the best hit, so do the rest, and their shapes are never read.
+  struct Entered {
+    btScalar entry;
+    std::uint32_t item;
+  };
+  std::array<Entered, 32> entered;
+  std::size_t enteredCount = 0;
   for (RayTree& grid : m.rayTrees) {
     if (grid.triggers && !includeTriggers) continue;
     grid.update(m.bodies);
     if (grid.items.empty()) continue;
-    const std::uint32_t stamp = grid.nextStamp();
-    auto test = [&](std::uint32_t i) {
-      const RayTree::Item& item = grid.items[i];
-      if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
-      btScalar entry;
-      if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
-      if (best && entry * reach > bestDistance + slack) return;
-      const RayShape& shape = grid.shapes[i];
-      if (containsPoint(shape, from)) return;
+    auto exact = [&](std::uint32_t i) {
       btScalar t = 0;
       btVector3 n;
-      if (!rayShape(shape, from, d, t, n) || t > reach) return;
-      const Body* b = m.bodies[item.body].get();
-      if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
-        best = b;
+      if (!rayShape(grid.shapes[i], from, d, t, n) || t > reach) return;
+      const std::uint32_t id = grid.items[i].body;
+      if (!bestGrid || t < bestDistance || (t == bestDistance && id < bestId)) {
+        bestGrid = &grid;
+        bestItem = i;
+        bestId = id;
         bestDistance = t;
         bestNormal = n;
       }
     };
-    for (std::uint32_t i = 0; i < grid.large; ++i) test(i);
+    auto testEntered = [&] {
+      for (std::size_t k = 0; k < enteredCount; ++k) {
+        if (bestGrid && entered[k].entry * reach > bestDistance + slack) break;
+        exact(entered[k].item);
+      }
+      enteredCount = 0;
+    };
+    const std::uint16_t stamp = grid.nextStamp();
+    auto note = [&](std::uint32_t i) {
+      RayTree::Item& item = grid.items[i];
+      if (item.mark == stamp) return;  // met in an earlier column
+      item.mark = stamp;
+      if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
+      btScalar entry;
+      if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
+      if (bestGrid && entry * reach > bestDistance + slack) return;
+      if (enteredCount == entered.size()) testEntered();  // a crowded column
+      std::size_t k = enteredCount++;
+      for (; k > 0 && entered[k - 1].entry > entry; --k) entered[k] = entered[k - 1];
+      entered[k] = {entry, i};
+    };
+    for (std::uint32_t i = 0; i < grid.large; ++i) note(i);
+    testEntered();
     // The part of the segment over the grid, as fractions [enter, leave].
     const float gx1 = grid.x0 + grid.cell * static_cast<float>(grid.nx);
     const float gz1 = grid.z0 + grid.cell * static_cast<float>(grid.nz);
@@ -1028,14 +1092,12 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
     btScalar nextX = boundary(0, cx, sx), nextZ = boundary(2, cz, sz);
     btScalar cellEnter = enter;
     while (true) {
-      if (best && cellEnter * reach > bestDistance + 2 * slack) break;
-      const auto column = static_cast<std::size_t>(cx + cz * grid.nx);
-      const std::uint32_t* first = grid.slots.data() + grid.cellStart[column];
-      for (const std::uint32_t* it = first; it != first + grid.cellSize[column]; ++it) {
-        const std::uint32_t i = *it;
-        if (grid.seen[i] == stamp) continue;
-        grid.seen[i] = stamp;
-        test(i);
+      if (bestGrid && cellEnter * reach > bestDistance + 2 * slack) break;
+      const RayTree::Cell& cell = grid.cells[static_cast<std::size_t>(cx + cz * grid.nx)];
+      if (cell.layers & layerMask) {
+        const std::uint32_t* first = grid.slots.data() + cell.start;
+        for (const std::uint32_t* it = first; it != first + cell.size; ++it) note(*it);
+        testEntered();
       }
       const btScalar exit = std::min(nextX, nextZ);
       if (exit >= leave) break;
@@ -1050,14 +1112,15 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       if (cx < 0 || cz < 0 || cx >= grid.nx || cz >= grid.nz) break;
     }
   }
-  if (!best) return std::nullopt;
+  if (!bestGrid) return std::nullopt;
 
+  const btVector3 normal = bestGrid->shapes[bestItem].xf().getBasis() * bestNormal;
   RayHit hit;
-  hit.body = best->id;
+  hit.body = BodyId{bestId};
   hit.distance = bestDistance;
   hit.point = ray.origin + dir * bestDistance;
-  hit.normal = bestNormal.length2() > 1e-12f ? fromBt(bestNormal.normalized()) : -dir;
-  hit.owner = best->desc.owner;
+  hit.normal = normal.length2() > 1e-12f ? fromBt(normal.normalized()) : -dir;
+  hit.owner = bestGrid->owners[bestItem];
   return hit;
 }
 
