@@ -123,12 +123,12 @@ RayShape rayShapeOf(const Body& b) {
 // a body only for a box it enters. Moved bodies change columns only when their box leaves its
 // columns; bodies that join rebuild the grid (at the next ray), leaving ones are marked off.
 struct RayTree {
-  static constexpr std::uint32_t kLayerBits = 31u, kOff = 1u << 6;
+  static constexpr std::uint32_t kLayerBits = 31u, kMovable = 1u << 5, kOff = 1u << 6;
   struct Item {
     float lo[3];
     std::uint32_t body;  // id
     float hi[3];
-    std::uint16_t bits;  // layer | kOff
+    std::uint16_t bits;  // layer | kMovable | kOff
     std::uint16_t mark;  // the last look-up that met it (beside the box: one memory read)
   };
   struct Span {  // the columns an item is listed in, inclusive
@@ -157,8 +157,22 @@ struct RayTree {
   // walls): every ray tests them first, and they do not fill every column.
   std::uint32_t large = 0;
   static constexpr std::uint32_t kMaxLarge = 16;
+  // A column that lists more than kCrowded items (a crowd piled in one spot) gets a finer grid of
+  // kSub x kSub of its own, made when a ray first walks it and dropped when its items change.
+  static constexpr std::uint32_t kCrowded = 24, kSub = 8, kNoColumn = 0xffffffffu;
+  struct SubGrid {
+    std::uint32_t column = kNoColumn;
+    bool valid = false;
+    std::array<std::uint32_t, kSub * kSub + 1> start{};  // sub-column k lists slots [start[k], start[k + 1])
+    std::vector<std::uint32_t> slots;
+  };
+  std::vector<SubGrid> subGrids;  // a few, made together with room enough, then reused
+  std::size_t nextSubGrid = 0;
+  static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 1024;
 
-  static std::uint16_t bitsOf(int layer) noexcept { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(layer) & kLayerBits); }
+  static std::uint16_t bitsOf(const BodyDesc& d) noexcept {
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(d.layer) & kLayerBits) | (d.movable ? kMovable : 0u));
+  }
 
   static void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
     for (int i = 0; i < 3; ++i) {
@@ -189,7 +203,78 @@ struct RayTree {
         }
         slots[c.start + c.size++] = item;
         c.layers |= 1u << (items[item].bits & kLayerBits);
+        if (c.size > kCrowded) dropSubGrid(static_cast<std::uint32_t>(x + z * nx));
       }
+  }
+
+  void dropSubGrid(std::uint32_t column) noexcept {
+    for (SubGrid& g : subGrids)
+      if (g.column == column) g.valid = false;
+  }
+
+  // The item's box changed within the same columns: the finer grids there are out of date.
+  void touchCrowded(const Span& span) noexcept {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x) {
+        const auto column = static_cast<std::uint32_t>(x + z * nx);
+        if (cells[column].size > kCrowded) dropSubGrid(column);
+      }
+  }
+
+  // The finer grid of a crowded column, made now if it is missing or out of date; null when the
+  // column lists too many items for one (the column is walked whole then).
+  const SubGrid* subGridOf(std::uint32_t column) {
+    SubGrid* g = nullptr;
+    for (SubGrid& s : subGrids)
+      if (s.column == column) {
+        if (s.valid) return &s;
+        g = &s;
+        break;
+      }
+    if (!g) {
+      if (subGrids.empty()) return nullptr;
+      g = &subGrids[nextSubGrid];
+      nextSubGrid = (nextSubGrid + 1) % kMaxSubGrids;
+    }
+    g->column = column;
+    g->valid = true;
+    const Cell& c = cells[column];
+    const float cx0 = x0 + cell * static_cast<float>(column % static_cast<std::uint32_t>(nx));
+    const float cz0 = z0 + cell * static_cast<float>(column / static_cast<std::uint32_t>(nx));
+    const float inverseSub = inverseCell * static_cast<float>(kSub);
+    const float margin = cell * 1e-3f;
+    auto subSpan = [&](std::uint32_t i, std::int32_t* out) {
+      const Item& item = items[i];
+      const float v[4] = {(item.lo[0] - margin - cx0) * inverseSub, (item.lo[2] - margin - cz0) * inverseSub,
+                          (item.hi[0] + margin - cx0) * inverseSub, (item.hi[2] + margin - cz0) * inverseSub};
+      for (int k = 0; k < 4; ++k)
+        out[k] = std::clamp(static_cast<std::int32_t>(std::floor(v[k])), 0, static_cast<std::int32_t>(kSub) - 1);
+    };
+    g->start.fill(0);
+    const std::uint32_t* first = slots.data() + c.start;
+    for (const std::uint32_t* it = first; it != first + c.size; ++it) {
+      std::int32_t sp[4];
+      subSpan(*it, sp);
+      for (std::int32_t z = sp[1]; z <= sp[3]; ++z)
+        for (std::int32_t x = sp[0]; x <= sp[2]; ++x) ++g->start[static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub)) + 1];
+    }
+    for (std::size_t k = 1; k < g->start.size(); ++k) g->start[k] += g->start[k - 1];
+    if (g->start.back() > kSubGridRoom) {
+      g->column = kNoColumn;
+      return nullptr;
+    }
+    g->slots.resize(g->start.back());
+    std::array<std::uint32_t, kSub * kSub> fill{};
+    for (const std::uint32_t* it = first; it != first + c.size; ++it) {
+      std::int32_t sp[4];
+      subSpan(*it, sp);
+      for (std::int32_t z = sp[1]; z <= sp[3]; ++z)
+        for (std::int32_t x = sp[0]; x <= sp[2]; ++x) {
+          const auto k = static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub));
+          g->slots[g->start[k] + fill[k]++] = *it;
+        }
+    }
+    return g;
   }
 
   void markLayer(std::uint32_t item, const Span& span) {
@@ -207,6 +292,7 @@ struct RayTree {
         std::uint32_t* it = std::find(first, last, item);
         if (it == last) continue;
         std::copy(it + 1, last, it);  // keeps the column's order
+        if (c.size > kCrowded) dropSubGrid(static_cast<std::uint32_t>(x + z * nx));
         --c.size;
         c.layers = 0;
         for (std::uint32_t* k = first; k != last - 1; ++k) c.layers |= 1u << (items[*k].bits & kLayerBits);
@@ -243,7 +329,7 @@ struct RayTree {
       Item item{};
       setBox(item, q->m_aabbMin, q->m_aabbMax);
       item.body = b->id.value;
-      item.bits = bitsOf(b->desc.layer);
+      item.bits = bitsOf(b->desc);
       items.push_back(item);
     }
     large = splitLarge();
@@ -302,6 +388,11 @@ struct RayTree {
     shapes.clear();
     owners.clear();
     dirty = false;
+    for (SubGrid& g : subGrids) g.column = kNoColumn;
+    if (subGrids.empty() && n - large > kCrowded) {  // made here: none when a crowd forms later
+      subGrids.resize(kMaxSubGrids);
+      for (SubGrid& g : subGrids) g.slots.reserve(kSubGridRoom);
+    }
     for (std::uint32_t i = 0; i < n; ++i) {
       bodies[items[i].body]->rayItem = i;
       bodies[items[i].body]->rayTrigger = triggers;
@@ -377,8 +468,8 @@ struct RayTree {
     const std::uint32_t index = b.rayItem;
     Item& item = items[index];
     const bool wasOff = (item.bits & kOff) != 0;
-    const bool relayered = (item.bits & kLayerBits) != bitsOf(b.desc.layer);
-    item.bits = static_cast<std::uint16_t>(bitsOf(b.desc.layer) | (b.inWorld ? 0u : kOff));
+    const bool relayered = (item.bits & kLayerBits) != (bitsOf(b.desc) & kLayerBits);
+    item.bits = static_cast<std::uint16_t>(bitsOf(b.desc) | (b.inWorld ? 0u : kOff));
     if (!b.inWorld) {
       if (!wasOff && ++off * 2 > items.size()) dirty = true;
       return;
@@ -395,6 +486,7 @@ struct RayTree {
     }
     if (span == spans[index]) {
       if (relayered || wasOff) markLayer(index, span);
+      touchCrowded(span);
       return;
     }
     unlist(index, spans[index]);
@@ -797,6 +889,46 @@ struct NearestSweep final : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// How far a shape reaches from its centre along the unit axis `u` (a box by its corners).
+float reachAlong(const RayShape& s, const float* u) noexcept {
+  auto along = [&](int column) {
+    return std::fabs(u[0] * s.basis[column] + u[1] * s.basis[3 + column] + u[2] * s.basis[6 + column]);
+  };
+  switch (s.kind) {
+    case ShapeKind::Sphere:
+      return s.dims[0];
+    case ShapeKind::Capsule:
+      return along(1) * s.dims[1] + s.dims[0];
+    case ShapeKind::Box:
+    default:
+      return along(0) * s.dims[0] + along(1) * s.dims[1] + along(2) * s.dims[2];
+  }
+}
+
+// Whether a separating axis shows two shapes a clear gap apart (each box's faces and the line
+// between the centres are tried). It only spares the exact test pairs it would find apart too:
+// that test's distance never falls below the true one, and the gap here never exceeds it.
+bool clearlyApart(const RayShape& a, const RayShape& b) noexcept {
+  constexpr float kGap = 1e-3f;
+  const float d[3] = {b.origin[0] - a.origin[0], b.origin[1] - a.origin[1], b.origin[2] - a.origin[2]};
+  auto apart = [&](const float* u) {
+    return std::fabs(d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) - reachAlong(a, u) - reachAlong(b, u) > kGap;
+  };
+  const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (length > 1e-6f) {
+    const float u[3] = {d[0] / length, d[1] / length, d[2] / length};
+    if (apart(u)) return true;
+  }
+  for (const RayShape* s : {&a, &b}) {
+    if (s->kind != ShapeKind::Box) continue;
+    for (int column = 0; column < 3; ++column) {
+      const float u[3] = {s->basis[column], s->basis[3 + column], s->basis[6 + column]};
+      if (apart(u)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether two bodies' shapes overlap. GJK on the shapes' cores (a sphere's centre, a capsule's
 // segment, a box less its margin) with the margins added back: no penetration depth is needed.
 bool overlaps(const Body& a, const Body& b) {
@@ -1093,13 +1225,54 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
     btScalar cellEnter = enter;
     while (true) {
       if (bestGrid && cellEnter * reach > bestDistance + 2 * slack) break;
-      const RayTree::Cell& cell = grid.cells[static_cast<std::size_t>(cx + cz * grid.nx)];
-      if (cell.layers & layerMask) {
+      const auto column = static_cast<std::uint32_t>(cx + cz * grid.nx);
+      const RayTree::Cell& cell = grid.cells[column];
+      const btScalar exit = std::min(nextX, nextZ);
+      const RayTree::SubGrid* sub =
+          (cell.layers & layerMask) && cell.size > RayTree::kCrowded ? grid.subGridOf(column) : nullptr;
+      if (sub) {
+        // The same walk through the column's finer grid, over the segment's part in the column.
+        const float sub0[2] = {grid.x0 + grid.cell * static_cast<float>(cx), grid.z0 + grid.cell * static_cast<float>(cz)};
+        const float side = grid.cell / static_cast<float>(RayTree::kSub);
+        const float inverseSide = grid.inverseCell * static_cast<float>(RayTree::kSub);
+        const auto last = static_cast<std::int32_t>(RayTree::kSub) - 1;
+        const float qx = from[0] + delta[0] * cellEnter, qz = from[2] + delta[2] * cellEnter;
+        std::int32_t ux = std::clamp(static_cast<std::int32_t>(std::floor((qx - sub0[0]) * inverseSide)), 0, last);
+        std::int32_t uz = std::clamp(static_cast<std::int32_t>(std::floor((qz - sub0[1]) * inverseSide)), 0, last);
+        auto subBoundary = [&](int a, std::int32_t c, std::int32_t s) {
+          if (inverse[a] == 0) return inf;
+          const float edge = sub0[a == 0 ? 0 : 1] + side * static_cast<float>(s > 0 ? c + 1 : c);
+          return (edge - from[a]) * inverse[a];
+        };
+        btScalar subX = subBoundary(0, ux, sx), subZ = subBoundary(2, uz, sz);
+        btScalar subEnter = cellEnter;
+        bool done = false;
+        while (true) {
+          if (bestGrid && subEnter * reach > bestDistance + 2 * slack) {
+            done = true;
+            break;
+          }
+          const auto k = static_cast<std::size_t>(ux + uz * static_cast<std::int32_t>(RayTree::kSub));
+          for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
+          testEntered();
+          const btScalar subExit = std::min(subX, subZ);
+          if (subExit >= exit || subExit >= leave) break;
+          subEnter = subExit;
+          if (subX <= subZ) {
+            ux += sx;
+            subX = subBoundary(0, ux, sx);
+          } else {
+            uz += sz;
+            subZ = subBoundary(2, uz, sz);
+          }
+          if (ux < 0 || uz < 0 || ux > last || uz > last) break;
+        }
+        if (done) break;
+      } else if (cell.layers & layerMask) {
         const std::uint32_t* first = grid.slots.data() + cell.start;
         for (const std::uint32_t* it = first; it != first + cell.size; ++it) note(*it);
         testEntered();
       }
-      const btScalar exit = std::min(nextX, nextZ);
       if (exit >= leave) break;
       cellEnter = exit;
       if (nextX <= nextZ) {
@@ -1143,31 +1316,33 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   }
   for (const Body* a : movers) {
     const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
+    const std::uint32_t self = a->id.value;
+    const std::uint32_t collides = m.layers.mask[a->desc.layer & 31];
+    // What the mover is to the grids' shape tests: both grids are up to date here.
+    const RayShape& shapeA = m.rayTrees[a->desc.trigger ? 1 : 0].shapes[a->rayItem];
+    // The boxes, layers and flags in the grid decide most candidates without reading the body.
+    auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
+      return TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+                                  btVector3(p.hi[0], p.hi[1], p.hi[2])) &&
+             !clearlyApart(shapeA, grid.shapes[i]) && overlaps(*a, *m.bodies[p.body]);
+    };
     // Triggers around the mover (both ways when the mover is a trigger too).
     triggers.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
       const RayTree::Item& p = triggers.items[i];
-      const Body* t = m.bodies[p.body].get();
-      if (t == a || !m.layers.collides(a->desc.layer, t->desc.layer)) return;
+      if (p.body == self || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
       // Two moving triggers: the lower id's own look-up reports the pair.
-      if (a->desc.trigger && t->desc.movable && t->id < a->id) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
-                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
-          !overlaps(*a, *t))
-        return;
-      out.push_back({t->id, a->id});
-      if (a->desc.trigger) out.push_back({a->id, t->id});
+      if (a->desc.trigger && (p.bits & RayTree::kMovable) && p.body < self) return;
+      if (!near(triggers, p, i)) return;
+      out.push_back({BodyId{p.body}, a->id});
+      if (a->desc.trigger) out.push_back({a->id, BodyId{p.body}});
     });
     if (!a->desc.trigger) continue;
     // A moving trigger against the static solids around it.
     solids.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
       const RayTree::Item& p = solids.items[i];
-      const Body* b = m.bodies[p.body].get();
-      if (b == a || b->desc.movable || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
-                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
-          !overlaps(*a, *b))
-        return;
-      out.push_back({a->id, b->id});
+      if (p.body == self || (p.bits & RayTree::kMovable) || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
+      if (!near(solids, p, i)) return;
+      out.push_back({a->id, BodyId{p.body}});
     });
   }
   std::sort(out.begin(), out.end());
