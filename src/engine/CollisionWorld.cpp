@@ -38,6 +38,10 @@ struct Body {
   BodyId id;
   bool inWorld = false;
   bool listedMover = false;                 // in the list of enabled movable bodies
+  // Its bounding box (grown by the contact threshold once it moved), and the looser box a box
+  // query meets: it follows the box only when the box leaves it, then a margin wider.
+  btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};
+  btVector3 looseLo{0, 0, 0}, looseHi{0, 0, 0};
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
   bool rayTrigger = false;                  // which ray tree holds that entry
   // The last character move that ended where it started (a character at rest): the same move
@@ -325,9 +329,8 @@ struct RayTree {
       if (!b || b->desc.trigger != triggers) continue;
       b->rayItem = kNoRayItem;
       if (!b->inWorld) continue;
-      const btBroadphaseProxy* q = b->object.getBroadphaseHandle();
       Item item{};
-      setBox(item, q->m_aabbMin, q->m_aabbMax);
+      setBox(item, b->boxLo, b->boxHi);
       item.body = b->id.value;
       item.bits = bitsOf(b->desc);
       items.push_back(item);
@@ -475,8 +478,7 @@ struct RayTree {
       return;
     }
     if (wasOff) --off;
-    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
-    setBox(item, q->m_aabbMin, q->m_aabbMax);
+    setBox(item, b.boxLo, b.boxHi);
     shapes[index] = rayShapeOf(b);
     if (index < large) return;
     Span span;
@@ -504,18 +506,10 @@ struct LayerMatrix {
 const Body* bodyOf(const btCollisionObject* object) noexcept {
   return static_cast<const Body*>(object->getUserPointer());
 }
-const Body* bodyOf(const btBroadphaseProxy* proxy) noexcept {
-  return bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
 
 }  // namespace
 
 struct CollisionWorld::Impl {
-  // The broadphase pairs nothing: trigger pairs are looked up per mover in the grids.
-  struct NoPairs final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
-  };
-
   // Queries only: a contact test holds one algorithm (and at most one manifold) at a time, so
   // small pools do (the default ones take megabytes to fill at start-up).
   static btDefaultCollisionConstructionInfo smallPools() {
@@ -526,18 +520,19 @@ struct CollisionWorld::Impl {
   }
   btDefaultCollisionConfiguration configuration{smallPools()};
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
+  // Holds no bodies: the grids find what is near, the world's pair tests and sweeps do the rest.
+  btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  NoPairs noPairs;
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
   std::vector<Body*> movers;
   bool moversDirty = false;
-  std::vector<const btDbvtNode*> boxStack;  // scratch of box queries
-  // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
-  int movedSinceTune = 0;
-  int addedSinceBuild = 0;
-  std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
+  std::vector<std::uint32_t> near;  // scratch of box queries and character moves
+  // Bounds of every box a body has had (they only grow): rays end past them.
+  btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
+  bool boundsSet = false;
+  // How far any loose box reaches past its body's box (it only grows).
+  btScalar looseReach = 0;
   RayTree rayTrees[2];  // solids, trigger volumes (rays that skip triggers never walk theirs)
   LayerMatrix layers;
   float skin = 0.01f;
@@ -550,17 +545,7 @@ struct CollisionWorld::Impl {
   std::uint64_t pairsRevision = 0;
   bool pairsValid = false;
 
-  Impl() {
-    rayTrees[1].triggers = true;
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
-    broadphase.m_deferedcollide = true;  // no pair search when a body moves
-    world.setForceUpdateAllAabbs(false);
-  }
-
-  ~Impl() {
-    for (auto& b : bodies)
-      if (b && b->inWorld) world.removeCollisionObject(&b->object);
-  }
+  Impl() { rayTrees[1].triggers = true; }
 
   Body* find(BodyId id) const noexcept {
     return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
@@ -576,11 +561,41 @@ struct CollisionWorld::Impl {
     updateAabb(b);
   }
 
+  void grow(const btVector3& lo, const btVector3& hi) noexcept {
+    if (!boundsSet) {
+      boundsLo = lo;
+      boundsHi = hi;
+      boundsSet = true;
+    }
+    boundsLo.setMin(lo);
+    boundsHi.setMax(hi);
+  }
+
+  // A body placed, reshaped or moved: its box grows by the contact threshold, and its loose box
+  // follows by the broadphase's rule (kept only when it still holds the box, replaced by the box
+  // alone when they are apart, and by the box a margin wider otherwise).
   void updateAabb(Body& b) {
     if (!b.inWorld) return;
-    world.updateSingleAabb(&b.object);
+    btVector3 lo, hi;
+    b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    b.boxLo = lo;
+    b.boxHi = hi;
+    grow(lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    btDbvtVolume loose = btDbvtVolume::FromMM(b.looseLo, b.looseHi);
+    if (!Intersect(loose, box)) {
+      loose = box;
+    } else if (!loose.Contain(box)) {
+      loose = box;
+      loose.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    }
+    b.looseLo = loose.Mins();
+    b.looseHi = loose.Maxs();
+    for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
     noteRay(b);
-    ++movedSinceTune;
   }
 
   void noteRay(Body& b) {
@@ -607,12 +622,14 @@ struct CollisionWorld::Impl {
     if (in == b.inWorld) return;
     ++revision;
     if (in) {
-      world.addCollisionObject(&b.object);
+      // A body joins with its shape's box as it is, and its loose box is that box.
+      b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), b.boxLo, b.boxHi);
+      b.looseLo = b.boxLo;
+      b.looseHi = b.boxHi;
+      grow(b.boxLo, b.boxHi);
       b.inWorld = true;
-      ++addedSinceBuild;
       syncFlags(b);
     } else {
-      world.removeCollisionObject(&b.object);
       b.inWorld = false;
       noteRay(b);
       noteMover(b);
@@ -632,29 +649,6 @@ struct CollisionWorld::Impl {
     return movers;
   }
 
-  // Calls f(proxy) for the leaves of a broadphase whose tree boxes meet [lo, hi], in the order
-  // the library's own box query gives them, without its per-query allocation.
-  template <class F>
-  void leavesInBox(const btDbvtBroadphase& phase, const btVector3& lo, const btVector3& hi, F&& f) {
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    for (const btDbvt& set : phase.m_sets) {
-      if (!set.m_root) continue;
-      boxStack.clear();
-      boxStack.push_back(set.m_root);
-      while (!boxStack.empty()) {
-        const btDbvtNode* n = boxStack.back();
-        boxStack.pop_back();
-        if (!Intersect(n->volume, box)) continue;
-        if (n->isinternal()) {
-          boxStack.push_back(n->childs[0]);
-          boxStack.push_back(n->childs[1]);
-        } else {
-          f(static_cast<const btBroadphaseProxy*>(n->data));
-        }
-      }
-    }
-  }
-
   // Pose position of a body whose collision object sits at `center`.
   Vec3 poseFromCenter(const Body& b, const btVector3& center) const {
     const BodyPose& p = b.desc.pose;
@@ -662,83 +656,21 @@ struct CollisionWorld::Impl {
     return fromBt(center - quatRotate(toBt(p.rotation), toBt(c)));
   }
 
-  // Keeps the query tree shallow: a full rebuild once many leaves were added since the last one
-  // (a scene load), and otherwise re-insertion passes in proportion to the leaves that moved,
-  // since moved leaves are re-inserted where they fit first, not where the tree stays balanced.
-  // Re-links the tree's own nodes into a median split along the longest axis of the leaves'
-  // centres (the library's builder splits where the counts balance, often across the height of
-  // a level, which leaves every box as wide as the level). Leaves and their proxies stay.
-  void rebuildTree(btDbvt& set) {
-    treeLeaves.clear();
-    treeInner.clear();
-    treeStack.clear();
-    if (set.m_root) treeStack.push_back(set.m_root);
-    while (!treeStack.empty()) {
-      btDbvtNode* n = treeStack.back();
-      treeStack.pop_back();
-      if (n->isleaf()) {
-        treeLeaves.push_back(n);
-      } else {
-        treeInner.push_back(n);
-        treeStack.push_back(n->childs[0]);
-        treeStack.push_back(n->childs[1]);
-      }
-    }
-    if (treeLeaves.size() < 3) return;
-    set.m_root = buildTree(0, treeLeaves.size());
-    set.m_root->parent = nullptr;
-  }
-
-  btDbvtNode* buildTree(std::size_t first, std::size_t last) {
-    if (last - first == 1) return treeLeaves[first];
-    btVector3 lo = treeLeaves[first]->volume.Center(), hi = lo;
-    for (std::size_t i = first + 1; i < last; ++i) {
-      const btVector3 c = treeLeaves[i]->volume.Center();
-      lo.setMin(c);
-      hi.setMax(c);
-    }
-    const btVector3 extent = hi - lo;
-    const int axis = extent.x() >= extent.y() && extent.x() >= extent.z() ? 0 : (extent.y() >= extent.z() ? 1 : 2);
-    const std::size_t mid = first + (last - first) / 2;
-    std::nth_element(treeLeaves.begin() + static_cast<std::ptrdiff_t>(first),
-                     treeLeaves.begin() + static_cast<std::ptrdiff_t>(mid),
-                     treeLeaves.begin() + static_cast<std::ptrdiff_t>(last),
-                     [axis](const btDbvtNode* a, const btDbvtNode* b) {
-                       return a->volume.Center()[axis] < b->volume.Center()[axis];
-                     });
-    btDbvtNode* node = treeInner.back();
-    treeInner.pop_back();
-    btDbvtNode* left = buildTree(first, mid);
-    btDbvtNode* right = buildTree(mid, last);
-    node->childs[0] = left;
-    node->childs[1] = right;
-    left->parent = node;
-    right->parent = node;
-    Merge(left->volume, right->volume, node->volume);
-    return node;
-  }
-
-  // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
-  void tuneTree(bool passes) {
-    const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
-    if (!rebuild && !passes) return;
-    for (btDbvt& set : broadphase.m_sets) {
-      if (rebuild)
-        rebuildTree(set);
-      else if (movedSinceTune > 0 && set.m_leaves > 2)
-        set.optimizeIncremental(1 + movedSinceTune / 64);
-    }
-    if (rebuild) addedSinceBuild = 0;
-    movedSinceTune = 0;
-  }
-
   // The farthest a ray from `origin` can travel and still meet a body.
   float reachLimit(const btVector3& origin) const {
-    btVector3 lo, hi;
-    broadphase.getBroadphaseAabb(lo, hi);
-    btVector3 far;
-    for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(origin[i] - lo[i]), std::fabs(origin[i] - hi[i]));
+    btVector3 far(0, 0, 0);
+    for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(origin[i] - boundsLo[i]), std::fabs(origin[i] - boundsHi[i]));
     return far.length() + 1.0f;
+  }
+
+  // Ids of the enabled solids listed near the box [lo, hi] (a superset of those whose boxes meet
+  // it), in id order, in `near`.
+  void solidsNear(const btVector3& lo, const btVector3& hi) {
+    near.clear();
+    RayTree& solids = rayTrees[0];
+    solids.update(bodies);
+    solids.forEachNear(lo, hi, [&](std::uint32_t i) { near.push_back(solids.items[i].body); });
+    std::sort(near.begin(), near.end());
   }
 };
 
@@ -860,17 +792,11 @@ bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& 
 
 // Nearest blocking hit of a swept shape.
 struct NearestSweep final : btCollisionWorld::ConvexResultCallback {
-  const LayerMatrix* layers = nullptr;
-  const Body* self = nullptr;
   btVector3 direction{0, 0, 0};
   const Body* best = nullptr;
   btScalar bestFraction = 1;
   btVector3 normal{0, 0, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = bodyOf(proxy);
-    return b != self && !b->desc.trigger && layers->collides(self->desc.layer, b->desc.layer);
-  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const Body* b = bodyOf(r.m_hitCollisionObject);
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -944,16 +870,11 @@ bool overlaps(const Body& a, const Body& b) {
 
 // Deepest contact (closer than the threshold) between the character and blocking bodies.
 struct DeepestContact final : btCollisionWorld::ContactResultCallback {
-  const LayerMatrix* layers = nullptr;
   const Body* self = nullptr;
   bool found = false;
   btScalar distance = 0;
   btVector3 pushDirection{0, 0, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = bodyOf(proxy);
-    return b != self && !b->desc.trigger && layers->collides(self->desc.layer, b->desc.layer);
-  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
     const btScalar d = cp.getDistance();
@@ -1129,7 +1050,6 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Nearest first through the ray grids; a box that starts beyond the best hit so far is skipped.
   // Equal distances go to the lower id.
   Impl& m = *impl_;
-  m.tuneTree(false);
   const btVector3 delta = to - from;
   btVector3 inverse(0, 0, 0);
   for (int i = 0; i < 3; ++i)
@@ -1304,7 +1224,6 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     out.assign(m.lastPairs.begin(), m.lastPairs.end());
     return;
   }
-  m.tuneTree(true);
   // Looked up in the rays' grids: a mover's columns hold the few bodies near it, whatever the
   // size of the level.
   RayTree& solids = m.rayTrees[0];
@@ -1315,19 +1234,20 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     triggers.update(m.bodies);
   }
   for (const Body* a : movers) {
-    const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
+    const btVector3& lo = a->boxLo;
+    const btVector3& hi = a->boxHi;
     const std::uint32_t self = a->id.value;
     const std::uint32_t collides = m.layers.mask[a->desc.layer & 31];
     // What the mover is to the grids' shape tests: both grids are up to date here.
     const RayShape& shapeA = m.rayTrees[a->desc.trigger ? 1 : 0].shapes[a->rayItem];
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
-      return TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+      return TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]),
                                   btVector3(p.hi[0], p.hi[1], p.hi[2])) &&
              !clearlyApart(shapeA, grid.shapes[i]) && overlaps(*a, *m.bodies[p.body]);
     };
     // Triggers around the mover (both ways when the mover is a trigger too).
-    triggers.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+    triggers.forEachNear(lo, hi, [&](std::uint32_t i) {
       const RayTree::Item& p = triggers.items[i];
       if (p.body == self || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
       // Two moving triggers: the lower id's own look-up reports the pair.
@@ -1338,7 +1258,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     });
     if (!a->desc.trigger) continue;
     // A moving trigger against the static solids around it.
-    solids.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+    solids.forEachNear(lo, hi, [&](std::uint32_t i) {
       const RayTree::Item& p = solids.items[i];
       if (p.body == self || (p.bits & RayTree::kMovable) || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
       if (!near(solids, p, i)) return;
@@ -1353,10 +1273,15 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
 
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
   out.clear();
-  impl_->leavesInBox(impl_->broadphase, toBt(lo), toBt(hi), [&out](const btBroadphaseProxy* p) {
-    const Body* b = bodyOf(p);
-    if (!b->desc.trigger) out.push_back(b->id);
-  });
+  Impl& m = *impl_;
+  const btVector3 l = toBt(lo), h = toBt(hi);
+  const btVector3 pad(m.looseReach, m.looseReach, m.looseReach);
+  m.solidsNear(l - pad, h + pad);
+  const btDbvtVolume box = btDbvtVolume::FromMM(l, h);
+  for (const std::uint32_t id : m.near) {
+    const Body& b = *m.bodies[id];
+    if (Intersect(btDbvtVolume::FromMM(b.looseLo, b.looseHi), box)) out.push_back(b.id);
+  }
 }
 
 CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {
@@ -1373,18 +1298,31 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
       resting.maxSlides == maxSlides)
     return resting.result;
 
-  const float skin = impl_->skin;
+  Impl& m = *impl_;
+  const float skin = m.skin;
+  // Solids near the shape (the grids' boxes are grown by the contact threshold once moved, and
+  // a little more for safety), in id order, that may block it.
+  const btScalar margin = skin + 2 * gContactBreakingThreshold;
+  const btVector3 pad(margin, margin, margin);
+  auto blocks = [&](const Body& b) { return &b != self && m.layers.collides(self->desc.layer, b.desc.layer); };
   const btTransform start = self->object.getWorldTransform();
   const Vec3 startPosition = self->desc.pose.position;
   btTransform xf = start;
 
   // Push out of anything the shape starts in, back to the skin gap.
   for (int i = 0; i < 4; ++i) {
+    // No distance of our own: the pair test then reports what its shapes' contact distance
+    // allows, as the world contact test used before did (pushes stay as they were).
     DeepestContact contact;
-    contact.layers = &impl_->layers;
     contact.self = self;
-    contact.m_closestDistanceThreshold = skin;
-    impl_->world.contactTest(&self->object, contact);
+    contact.m_closestDistanceThreshold = 0;
+    btVector3 lo, hi;
+    self->shape->getAabb(xf, lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    m.solidsNear(lo - pad, hi + pad);
+    for (const std::uint32_t other : m.near)
+      if (Body* b = m.bodies[other].get(); blocks(*b) && Intersect(btDbvtVolume::FromMM(b->looseLo, b->looseHi), box))
+        m.world.contactPairTest(&self->object, &b->object, contact);
     if (!contact.found || contact.distance >= 0.5f * skin) break;
     xf.setOrigin(xf.getOrigin() + contact.pushDirection * (skin - contact.distance));
     self->object.setWorldTransform(xf);
@@ -1403,10 +1341,38 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
     target.setOrigin(xf.getOrigin() + remaining);
 
     NearestSweep sweep;
-    sweep.layers = &impl_->layers;
-    sweep.self = self;
     sweep.direction = dir;
-    impl_->world.convexSweepTest(self->shape.get(), xf, target, sweep);
+    // The shape's box about its centre, and the ray its centre travels: a solid is tried when its
+    // loose box, grown by the shape's, meets that ray.
+    btVector3 linear, angular, castLo, castHi;
+    btTransformUtil::calculateVelocity(xf, target, 1, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(xf.getRotation());
+    self->shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, castLo, castHi);
+    const btVector3 travel = target.getOrigin() - xf.getOrigin();
+    const btVector3 rayDir = travel.normalized();
+    btVector3 inverseDir;
+    unsigned signs[3];
+    for (int k = 0; k < 3; ++k) {
+      inverseDir[k] = rayDir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rayDir[k];
+      signs[k] = inverseDir[k] < 0;
+    }
+    const btScalar lambdaMax = rayDir.dot(travel);
+    btVector3 lo = xf.getOrigin(), hi = xf.getOrigin();
+    lo.setMin(target.getOrigin());
+    hi.setMax(target.getOrigin());
+    const btVector3 reach(m.looseReach, m.looseReach, m.looseReach);
+    m.solidsNear(lo + castLo - reach - pad, hi + castHi + reach + pad);
+    for (const std::uint32_t other : m.near) {
+      if (sweep.m_closestHitFraction == 0) break;
+      Body* b = m.bodies[other].get();
+      const btVector3 bounds[2] = {b->looseLo - castHi, b->looseHi - castLo};
+      btScalar entry = 1;
+      if (blocks(*b) && btRayAabb2(xf.getOrigin(), inverseDir, signs, bounds, entry, 0, lambdaMax))
+        btCollisionWorld::objectQuerySingle(self->shape.get(), xf, target, &b->object, b->object.getCollisionShape(),
+                                            b->object.getWorldTransform(), sweep, 0);
+    }
     if (!sweep.best) {
       xf = target;
       break;
