@@ -155,6 +155,7 @@ struct RayTree {
   std::int32_t nx = 0, nz = 0;
   std::uint16_t rayStamp = 0;
   bool dirty = true;
+  std::uint64_t generation = 0;  // counts rebuilds: item indices change
   std::size_t off = 0;
   bool triggers = false;  // holds the trigger volumes, or else the solids
   // Items [0, large) are the few whose footprint covers a good part of the whole (floors, long
@@ -391,6 +392,7 @@ struct RayTree {
     shapes.clear();
     owners.clear();
     dirty = false;
+    ++generation;
     for (SubGrid& g : subGrids) g.column = kNoColumn;
     if (subGrids.empty() && n - large > kCrowded) {  // made here: none when a crowd forms later
       subGrids.resize(kMaxSubGrids);
@@ -527,6 +529,13 @@ struct CollisionWorld::Impl {
   std::size_t live = 0;
   std::vector<Body*> movers;
   bool moversDirty = false;
+  std::uint64_t moversVersion = 0;  // counts new mover lists
+  struct MoverEntry {
+    std::uint32_t id, item;
+    bool trigger;
+  };
+  std::vector<MoverEntry> moverEntries;
+  std::uint64_t moverEntriesFor = ~std::uint64_t{0}, moverGeneration = 0;
   std::vector<std::uint32_t> near;  // scratch of box queries and character moves
   // Bounds of every box a body has had (they only grow): rays end past them.
   btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
@@ -645,6 +654,7 @@ struct CollisionWorld::Impl {
         if (b->listedMover) movers.push_back(b.get());
       }
       moversDirty = false;
+      ++moversVersion;
     }
     return movers;
   }
@@ -1233,36 +1243,47 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     solids.update(m.bodies);
     triggers.update(m.bodies);
   }
-  for (const Body* a : movers) {
-    const btVector3& lo = a->boxLo;
-    const btVector3& hi = a->boxHi;
-    const std::uint32_t self = a->id.value;
-    const std::uint32_t collides = m.layers.mask[a->desc.layer & 31];
-    // What the mover is to the grids' shape tests: both grids are up to date here.
-    const RayShape& shapeA = m.rayTrees[a->desc.trigger ? 1 : 0].shapes[a->rayItem];
+  // Each mover by its entry in the grid of its kind (box, layer and shape side by side), listed
+  // again only when the movers or the grids change.
+  const std::uint64_t generation = solids.generation + triggers.generation;
+  if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation) {
+    m.moverEntries.clear();
+    for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger});
+    m.moverEntriesFor = m.moversVersion;
+    m.moverGeneration = generation;
+  }
+  for (const Impl::MoverEntry& mover : m.moverEntries) {
+    const RayTree& own = m.rayTrees[mover.trigger ? 1 : 0];
+    const RayTree::Item& entry = own.items[mover.item];
+    const btVector3 lo(entry.lo[0], entry.lo[1], entry.lo[2]), hi(entry.hi[0], entry.hi[1], entry.hi[2]);
+    const std::uint32_t self = mover.id;
+    const BodyId id{self};
+    const bool trigger = mover.trigger;
+    const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
+    const RayShape& shapeA = own.shapes[mover.item];
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
       return TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]),
                                   btVector3(p.hi[0], p.hi[1], p.hi[2])) &&
-             !clearlyApart(shapeA, grid.shapes[i]) && overlaps(*a, *m.bodies[p.body]);
+             !clearlyApart(shapeA, grid.shapes[i]) && overlaps(*m.bodies[self], *m.bodies[p.body]);
     };
     // Triggers around the mover (both ways when the mover is a trigger too).
     triggers.forEachNear(lo, hi, [&](std::uint32_t i) {
       const RayTree::Item& p = triggers.items[i];
       if (p.body == self || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
       // Two moving triggers: the lower id's own look-up reports the pair.
-      if (a->desc.trigger && (p.bits & RayTree::kMovable) && p.body < self) return;
+      if (trigger && (p.bits & RayTree::kMovable) && p.body < self) return;
       if (!near(triggers, p, i)) return;
-      out.push_back({BodyId{p.body}, a->id});
-      if (a->desc.trigger) out.push_back({a->id, BodyId{p.body}});
+      out.push_back({BodyId{p.body}, id});
+      if (trigger) out.push_back({id, BodyId{p.body}});
     });
-    if (!a->desc.trigger) continue;
+    if (!trigger) continue;
     // A moving trigger against the static solids around it.
     solids.forEachNear(lo, hi, [&](std::uint32_t i) {
       const RayTree::Item& p = solids.items[i];
       if (p.body == self || (p.bits & RayTree::kMovable) || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
       if (!near(solids, p, i)) return;
-      out.push_back({a->id, BodyId{p.body}});
+      out.push_back({id, BodyId{p.body}});
     });
   }
   std::sort(out.begin(), out.end());
