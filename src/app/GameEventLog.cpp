@@ -1,5 +1,6 @@
 #include "app/GameEventLog.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "engine/Object.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
+#include "enemies/EnemyBase.hpp"
 #include "inventory/InventoryEnums.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "inventory/ItemDropEnums.hpp"
@@ -59,6 +61,7 @@ void GameEventLog::attach() {
   m_Subscriptions.subscribe<&GameEventLog::onItemPickedUp>(T::ON_ITEM_PICKED_UP_CONSUMED, this);
   m_Subscriptions.subscribe<&GameEventLog::onInventoryItem>(T::ON_INVENTORY_ITEM_CONSUMED, this);
   m_Subscriptions.subscribe<&GameEventLog::onEnemyAlerted>(T::ON_ENEMY_ALERT_STARTED, this);
+  m_Subscriptions.subscribe<&GameEventLog::onEnemyAlertEnded>(T::ON_ENEMY_ALERT_ENDED, this);
   m_strLastCheckpoint = LevelManager::s_Instance ? LevelManager::LastCheckpointLevel() : std::string();
   track(ObjectiveManager::CurrentObjectiveGroup());
 }
@@ -66,6 +69,7 @@ void GameEventLog::attach() {
 void GameEventLog::detach() {
   m_Subscriptions.unsubscribeAll();
   m_bAttached = false;
+  m_lstAlerted.clear();
 }
 
 bool GameEventLog::isDone(const std::string& id) const {
@@ -129,6 +133,9 @@ void GameEventLog::reportCompletedObjectives() {
 bool GameEventLog::reportGroupIfReleased() {
   if (m_bTrackedReported || ObjectiveManager::CurrentObjectiveGroup() == m_TrackedGroup) return false;
   m_bTrackedReported = true;
+  // Released without completing (the player went home, or the new state has no group): the
+  // pooled group, not taken again before the next state starts, still says so.
+  if (!ObjectiveManager::s_Instance || !m_TrackedGroup->IsComplete()) return false;
   // The group's objects went back to the pool: only what was tracked is read.
   for (Tracked& t : m_lstTracked)
     if (!t.complete && t.compulsory) {
@@ -151,8 +158,10 @@ void GameEventLog::onObjectiveTriggered(const EventHash& a_Args) {
   std::vector<std::string> completions;
   completions.swap(m_lstPending);
   const std::string_view trigger = a_Args.GetText(Key::ID_OBJECTIVE_TRIGGER_ID);
-  line(engine::equalsIgnoreCase(trigger, ObjectiveKillEnemy::ENEMY_OBJECTIVE_ID) ? std::string("enemy killed")
-                                                                                  : "trigger " + inQuotes(trigger));
+  // A pick-up without a trigger of its own sends an empty one: nothing to tell.
+  if (!trigger.empty())
+    line(engine::equalsIgnoreCase(trigger, ObjectiveKillEnemy::ENEMY_OBJECTIVE_ID) ? std::string("enemy killed")
+                                                                                    : "trigger " + inQuotes(trigger));
   m_lstPending = std::move(completions);
   reportCompletedObjectives();
   reportGroupIfReleased();
@@ -175,6 +184,8 @@ void GameEventLog::onStateStarted(const EventHash& a_Args) {
   m_strLastCheckpoint = checkpoint;
   m_bArrivedBySave = false;
   track(ObjectiveManager::CurrentObjectiveGroup());
+  // A scene change may free enemies that never said their alert ended; a new state tells afresh.
+  m_lstAlerted.clear();
 }
 
 // ---- the player, items, enemies ----------------------------------------------------------
@@ -217,12 +228,30 @@ void GameEventLog::onInventoryItem(const EventHash& a_Args) {
   line(text);
 }
 
+namespace {
+const EnemyBase* enemyOf(const EventHash& a_Args) {
+  return a_Args.KindOf(Key::ID_ENEMY_BASE) == EventHash::Kind::Object ? a_Args.GetObject<EnemyBase>(Key::ID_ENEMY_BASE)
+                                                                      : nullptr;
+}
+}  // namespace
+
+// By the enemy's id (its object is a pooled clone named after the template).
 void GameEventLog::onEnemyAlerted(const EventHash& a_Args) {
   const bool forced = a_Args.KindOf(Key::ID_FORCED_ENEMY_ALERT) == EventHash::Kind::Bool &&
                       a_Args.GetBool(Key::ID_FORCED_ENEMY_ALERT).value_or(false);
-  const std::string name = objectName(a_Args, Key::ID_ENEMY_BASE);
-  line(name.empty() ? std::string(forced ? "enemies near the player alerted" : "an enemy is alerted")
-                    : "enemy " + inQuotes(name) + " alerted");
+  const EnemyBase* enemy = forced ? nullptr : enemyOf(a_Args);
+  if (!enemy) {
+    line(forced ? "enemies near the player alerted" : "an enemy is alerted");
+    return;
+  }
+  if (std::find(m_lstAlerted.begin(), m_lstAlerted.end(), enemy) != m_lstAlerted.end()) return;
+  m_lstAlerted.push_back(enemy);
+  const std::string& id = enemy->getID();
+  line("enemy " + inQuotes(id.empty() ? enemy->object().name() : id) + " alerted");
+}
+
+void GameEventLog::onEnemyAlertEnded(const EventHash& a_Args) {
+  std::erase(m_lstAlerted, enemyOf(a_Args));
 }
 
 }  // namespace app

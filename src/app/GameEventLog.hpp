@@ -17,6 +17,7 @@ namespace ns_Brindle {
 class EventHash;
 class ObjectiveGroupBase;
 class ObjectiveBase;
+class EnemyBase;
 }  // namespace ns_Brindle
 
 namespace app {
@@ -55,6 +56,7 @@ private:
   void onItemPickedUp(const ns_Brindle::EventHash& a_Args);
   void onInventoryItem(const ns_Brindle::EventHash& a_Args);
   void onEnemyAlerted(const ns_Brindle::EventHash& a_Args);
+  void onEnemyAlertEnded(const ns_Brindle::EventHash& a_Args);
 
   void track(const ns_Brindle::ObjectiveGroupBase* a_Group);
   void reportCompletedObjectives();
@@ -79,6 +81,9 @@ private:
   std::vector<std::string> m_lstDone;
   std::vector<std::string> m_lstPending;
   std::set<std::string> m_setDone;
+  // Enemies in an alerted state: an alert is written when one enters it, not at each change
+  // between alerted states (every hit).
+  std::vector<const ns_Brindle::EnemyBase*> m_lstAlerted;
 };
 
 // Game time as "12.40 s".

@@ -48,6 +48,8 @@ void AutomatedTurret::onStateChanged(ENEMY_STATE l_OldNavState, ENEMY_STATE a_Na
 }
 
 bool AutomatedTurret::isPlayerInSight() {
+  // A dead player is no target: the turret sweeps on instead of firing until the restart.
+  if (PlayerManager::HealthMeter() <= 0) return false;
   const engine::Vec3 origin = transform().position();
   m_RayDetector.origin = origin;
   m_RayDetector.direction = engine::normalized(PlayerManager::GetPosition() - origin);

@@ -49,7 +49,8 @@ void registerEnvironmentTypes(engine::TypeRegistry& registry) {
       .field("m_UnpooledAudSrc", &AbsInteractiveDoorBase::m_UnpooledAudSrc)
       .field("m_animatorDoorControl", &AbsInteractiveDoorBase::m_animatorDoorControl)
       .field("m_bIsDoorOpen", &AbsInteractiveDoorBase::m_bIsDoorOpen)
-      .field("m_DoorKnobColorController", &AbsInteractiveDoorBase::m_DoorKnobColorController);
+      .field("m_DoorKnobColorController", &AbsInteractiveDoorBase::m_DoorKnobColorController)
+      .field("m_colDoorLeaf", &AbsInteractiveDoorBase::m_colDoorLeaf);
   registerType<InteractiveDoor>(registry, "ns_Brindle.InteractiveDoor")
       .base<AbsInteractiveDoorBase>()
       .field("m_InteractiveDoorHandle", &InteractiveDoor::m_InteractiveDoorHandle)
@@ -60,7 +61,6 @@ void registerEnvironmentTypes(engine::TypeRegistry& registry) {
       .field("m_strAudClipDoorOpening", &InteractiveDoor::m_strAudClipDoorOpening)
       .field("m_strAudClipDoorClosing", &InteractiveDoor::m_strAudClipDoorClosing)
       .field("m_bIsDoorLocked", &InteractiveDoor::m_bIsDoorLocked)
-      .field("m_colDoorLeaf", &InteractiveDoor::m_colDoorLeaf)
       .method("lockDoor", &InteractiveDoor::lockDoor);
   registerRecord<KeypadEntry>(registry, "ns_Brindle.KeypadEntry")
       .field("m_iPreSetCode", &KeypadEntry::m_iPreSetCode);

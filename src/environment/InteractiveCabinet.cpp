@@ -20,6 +20,7 @@ void AbsInteractiveCabinetPart::onDoorHandlePointerExit() {
 void AbsInteractiveCabinetPart::onDoorHandlePointerInteract() {
   if (m_bIsDoorOpen) return;
   m_bIsDoorOpen = true;
+  setLeafSolid(false);
   openDoor();
   setKnobColor(GameManager::ColOutlineHighlighterDeactivated());
 }
@@ -38,6 +39,7 @@ void InteractiveCabinetDoor::openDoor() {
 void InteractiveCabinetDoor::closeDoor(bool a_bIsReset) {
   if (!m_bIsDoorOpen) return;
   m_bIsDoorOpen = false;
+  setLeafSolid(true);
   setAnimatorTrigger(ANIM_TRIGGER_DOOR_OPEN_CLOSE);
   setKnobColor(GameManager::ColOutlineHighlighterNormal());
   if (!a_bIsReset) playSound(SoundConst::AUD_CLIP_DOOR_CLOSE);
@@ -53,6 +55,7 @@ void InteractiveCabinetDrawer::openDoor() {
 // A drawer closes (and gets the trigger) even when it is already closed.
 void InteractiveCabinetDrawer::closeDoor(bool) {
   m_bIsDoorOpen = false;
+  setLeafSolid(true);
   setAnimatorTrigger(ANIM_TRIGGER_DOOR_OPEN_CLOSE);
   setKnobColor(GameManager::ColOutlineHighlighterNormal());
 }

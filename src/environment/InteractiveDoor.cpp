@@ -51,7 +51,7 @@ void InteractiveDoor::SetIsDoorLocked(bool a_bIsLocked) {
 void InteractiveDoor::SetIsDoorOpen(bool a_bIsOpen) {
   m_bIsDoorOpen = a_bIsOpen;
   if (m_InteractiveDoorHandle) m_InteractiveDoorHandle->toggleDoorHandleInteraction(!a_bIsOpen);
-  if (m_colDoorLeaf) m_colDoorLeaf->setEnabled(!a_bIsOpen);
+  setLeafSolid(!a_bIsOpen);
   setKnobColor(a_bIsOpen ? GameManager::ColOutlineHighlighterDeactivated() : GameManager::ColOutlineHighlighterNormal());
 }
 

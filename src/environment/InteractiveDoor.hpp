@@ -52,10 +52,16 @@ public:
   engine::Ref<engine::Animator> m_animatorDoorControl;
   bool m_bIsDoorOpen = false;
   engine::Ref<DoorKnobColorController> m_DoorKnobColorController;
+  // The solid leaf (a room door's, a cabinet door's, a drawer's front): off while open, so that
+  // bodies pass through a doorway and the pointer reaches what a cabinet or drawer holds.
+  engine::Ref<engine::Collider> m_colDoorLeaf;
 
 protected:
   AbsInteractiveDoorBase() = default;
   AbsInteractiveDoorBase(const AbsInteractiveDoorBase&) = default;
+  void setLeafSolid(bool a_bIsSolid) {
+    if (m_colDoorLeaf) m_colDoorLeaf->setEnabled(a_bIsSolid);
+  }
   void setKnobColor(engine::Color a_Color);
   void setAnimatorTrigger(std::string_view a_strTrigger);
   void playSound(std::string_view a_strAudClipID);
@@ -90,8 +96,6 @@ public:
   std::string m_strAudClipDoorOpening = "AudClip_DoorOpen";
   std::string m_strAudClipDoorClosing = "AudClip_DoorClose";
   bool m_bIsDoorLocked = false;
-  // The solid leaf: off while the door stands open, so that bodies pass through the doorway.
-  engine::Ref<engine::Collider> m_colDoorLeaf;
 };
 
 // What the pointer hits on a door or cabinet.

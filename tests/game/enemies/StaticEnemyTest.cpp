@@ -137,6 +137,20 @@ TEST_F(TurretTest, SeesAllAroundWithinRangeFiresEveryThreeTenthsAndLeverSwitches
   EXPECT_TRUE(t->object().activeSelf()) << "nor returned on its own";
 }
 
+TEST_F(TurretTest, StopsFiringOnceThePlayerIsDead) {
+  AutomatedTurret* t = spawnTurret();
+  t->onTurretTriggeredToActivate();
+  placePlayer({0, 0.9f, -14});
+  step();
+  ASSERT_EQ(t->NavState(), ENEMY_STATE::ALERT);
+  PlayerManager::InflictDamage(PlayerManager::HealthMeter(), DAMAGE_INFLICTION_TYPE::GUNFIRE);
+  events.take();
+  seconds(1.0);
+  EXPECT_EQ(events.count("DAMAGE 10"), 0u);
+  EXPECT_EQ(t->NavState(), ENEMY_STATE::PATROL);
+  EXPECT_FALSE(t->m_particleMuzzleFlash1->isPlaying());
+}
+
 TEST_F(TurretTest, LeverIgnoresATurretObjectReusedUnderAnotherId) {
   placePlayer({0, 0.9f, -30});
   AutomatedTurret* t = spawnTurret("T1");

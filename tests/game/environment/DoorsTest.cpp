@@ -56,13 +56,13 @@ protected:
     d.m_UnpooledAudSrc = parts.audio;
     d.m_animatorDoorControl = parts.animator;
     d.m_DoorKnobColorController = &knobs;
+    parts.leaf = &world->createObject(name + "Leaf", &o).addComponent<engine::BoxCollider>();
+    d.m_colDoorLeaf = parts.leaf;
     if constexpr (std::is_base_of_v<InteractiveDoor, Door>) {
       engine::SceneObject& side1 = world->createObject(name + "Side1", &o);
       side1.transform().setPosition({0, 1, -1});
       d.m_goDoorSide1 = &side1;
       d.m_InteractiveDoorHandle = parts.handle;
-      parts.leaf = &world->createObject(name + "Leaf", &o).addComponent<engine::BoxCollider>();
-      d.m_colDoorLeaf = parts.leaf;
     }
     d.onDoorCreated();
     return d;
@@ -184,9 +184,13 @@ TEST_F(DoorsTest, CabinetDoorsAndDrawersOpenOnceAndCloseOnlyOnReset) {
   EXPECT_TRUE(dp.animator->isTriggerSet("DrawerOpening"));
   EXPECT_EQ(heard(*dp.audio), "AudClip_DrawerOpen");
 
+  // Open, their fronts let the pointer reach what they hold.
+  EXPECT_FALSE(cp.leaf->enabled() || tp.leaf->enabled() || dp.leaf->enabled());
+
   for (AbsInteractiveDoorBase* d : std::initializer_list<AbsInteractiveDoorBase*>{&cabinet, &top, &drawer})
     d->resetValues();
   EXPECT_FALSE(cabinet.IsDoorOpen() || top.IsDoorOpen() || drawer.IsDoorOpen());
+  EXPECT_TRUE(cp.leaf->enabled() && tp.leaf->enabled() && dp.leaf->enabled()) << "closed again by the reset";
   EXPECT_EQ(heard(*cp.audio) + heard(*dp.audio), "") << "resets are silent";
   dp.animator->resetTrigger("DoorClose");
   drawer.resetValues();
