@@ -1098,7 +1098,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
         bestNormal = n;
       }
     };
-    auto testEntered = [&] {
+    auto testEntered = [&]() __attribute__((always_inline)) {
       for (std::size_t k = 0; k < enteredCount; ++k) {
         if (bestGrid && entered[k].entry * reach > bestDistance + slack) break;
         exact(entered[k].item);
@@ -1106,7 +1106,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       enteredCount = 0;
     };
     const std::uint16_t stamp = grid.nextStamp();
-    auto note = [&](std::uint32_t i) {
+    auto note = [&](std::uint32_t i) __attribute__((always_inline)) {
       RayTree::Item& item = grid.items[i];
       if (item.mark == stamp) return;  // met in an earlier column
       item.mark = stamp;
@@ -1145,7 +1145,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
     std::int32_t cz = std::clamp(static_cast<std::int32_t>((pz - grid.z0) * grid.inverseCell), 0, grid.nz - 1);
     const std::int32_t sx = delta[0] > 0 ? 1 : -1, sz = delta[2] > 0 ? 1 : -1;
     const btScalar inf = std::numeric_limits<btScalar>::infinity();
-    auto boundary = [&](int a, std::int32_t c, std::int32_t s) {
+    auto boundary = [&](int a, std::int32_t c, std::int32_t s) __attribute__((always_inline)) {
       if (inverse[a] == 0) return inf;
       const float origin = a == 0 ? grid.x0 : grid.z0;
       const float edge = origin + grid.cell * static_cast<float>(s > 0 ? c + 1 : c);
