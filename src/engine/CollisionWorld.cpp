@@ -1151,6 +1151,47 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       const float edge = origin + grid.cell * static_cast<float>(s > 0 ? c + 1 : c);
       return (edge - from[a]) * inverse[a];
     };
+    // The same walk through a crowded column's finer grid, over the segment's part in the column
+    // (true: the best hit is nearer than the rest). Kept out of line: most columns are not crowded.
+    auto walkCrowded = [&](const RayTree::SubGrid* sub, std::int32_t cx, std::int32_t cz, btScalar cellEnter,
+                           btScalar exit) __attribute__((noinline)) {
+      const float sub0[2] = {grid.x0 + grid.cell * static_cast<float>(cx), grid.z0 + grid.cell * static_cast<float>(cz)};
+      const float side = grid.cell / static_cast<float>(RayTree::kSub);
+      const float inverseSide = grid.inverseCell * static_cast<float>(RayTree::kSub);
+      const auto last = static_cast<std::int32_t>(RayTree::kSub) - 1;
+      const float qx = from[0] + delta[0] * cellEnter, qz = from[2] + delta[2] * cellEnter;
+      std::int32_t ux = std::clamp(static_cast<std::int32_t>(std::floor((qx - sub0[0]) * inverseSide)), 0, last);
+      std::int32_t uz = std::clamp(static_cast<std::int32_t>(std::floor((qz - sub0[1]) * inverseSide)), 0, last);
+      auto subBoundary = [&](int a, std::int32_t c, std::int32_t s) {
+        if (inverse[a] == 0) return inf;
+        const float edge = sub0[a == 0 ? 0 : 1] + side * static_cast<float>(s > 0 ? c + 1 : c);
+        return (edge - from[a]) * inverse[a];
+      };
+      btScalar subX = subBoundary(0, ux, sx), subZ = subBoundary(2, uz, sz);
+      btScalar subEnter = cellEnter;
+      bool done = false;
+      while (true) {
+        if (bestGrid && subEnter * reach > bestDistance + 2 * slack) {
+          done = true;
+          break;
+        }
+        const auto k = static_cast<std::size_t>(ux + uz * static_cast<std::int32_t>(RayTree::kSub));
+        for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
+        testEntered();
+        const btScalar subExit = std::min(subX, subZ);
+        if (subExit >= exit || subExit >= leave) break;
+        subEnter = subExit;
+        if (subX <= subZ) {
+          ux += sx;
+          subX = subBoundary(0, ux, sx);
+        } else {
+          uz += sz;
+          subZ = subBoundary(2, uz, sz);
+        }
+        if (ux < 0 || uz < 0 || ux > last || uz > last) break;
+      }
+      return done;
+    };
     btScalar nextX = boundary(0, cx, sx), nextZ = boundary(2, cz, sz);
     btScalar cellEnter = enter;
     while (true) {
@@ -1161,43 +1202,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       const RayTree::SubGrid* sub =
           (cell.layers & layerMask) && cell.size > RayTree::kCrowded ? grid.subGridOf(column) : nullptr;
       if (sub) {
-        // The same walk through the column's finer grid, over the segment's part in the column.
-        const float sub0[2] = {grid.x0 + grid.cell * static_cast<float>(cx), grid.z0 + grid.cell * static_cast<float>(cz)};
-        const float side = grid.cell / static_cast<float>(RayTree::kSub);
-        const float inverseSide = grid.inverseCell * static_cast<float>(RayTree::kSub);
-        const auto last = static_cast<std::int32_t>(RayTree::kSub) - 1;
-        const float qx = from[0] + delta[0] * cellEnter, qz = from[2] + delta[2] * cellEnter;
-        std::int32_t ux = std::clamp(static_cast<std::int32_t>(std::floor((qx - sub0[0]) * inverseSide)), 0, last);
-        std::int32_t uz = std::clamp(static_cast<std::int32_t>(std::floor((qz - sub0[1]) * inverseSide)), 0, last);
-        auto subBoundary = [&](int a, std::int32_t c, std::int32_t s) {
-          if (inverse[a] == 0) return inf;
-          const float edge = sub0[a == 0 ? 0 : 1] + side * static_cast<float>(s > 0 ? c + 1 : c);
-          return (edge - from[a]) * inverse[a];
-        };
-        btScalar subX = subBoundary(0, ux, sx), subZ = subBoundary(2, uz, sz);
-        btScalar subEnter = cellEnter;
-        bool done = false;
-        while (true) {
-          if (bestGrid && subEnter * reach > bestDistance + 2 * slack) {
-            done = true;
-            break;
-          }
-          const auto k = static_cast<std::size_t>(ux + uz * static_cast<std::int32_t>(RayTree::kSub));
-          for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
-          testEntered();
-          const btScalar subExit = std::min(subX, subZ);
-          if (subExit >= exit || subExit >= leave) break;
-          subEnter = subExit;
-          if (subX <= subZ) {
-            ux += sx;
-            subX = subBoundary(0, ux, sx);
-          } else {
-            uz += sz;
-            subZ = subBoundary(2, uz, sz);
-          }
-          if (ux < 0 || uz < 0 || ux > last || uz > last) break;
-        }
-        if (done) break;
+        if (walkCrowded(sub, cx, cz, cellEnter, exit)) break;
       } else if (cell.layers & layerMask) {
         const std::uint32_t* first = grid.slots.data() + cell.start;
         for (const std::uint32_t* it = first; it != first + cell.size; ++it) note(*it);
