@@ -7,8 +7,13 @@
 #include "BenchSupport.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/DataCheck.hpp"
+#include "engine/Json.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameStateMachine.hpp"
@@ -152,6 +157,27 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Start-up's data work apart: every shipped data file parsed (what the game would pay if it read
+// them all; the documents are dropped, not kept), and the check before `play` that every file reads.
+void BM_ParseAllData(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(VELDRUN_DATA_DIR)) {
+    std::string text;
+    if (e.path().extension() == ".json" && engine::readTextFile(e.path(), text)) texts.push_back(std::move(text));
+  }
+  std::size_t bytes = 0;
+  for (const std::string& t : texts) bytes += t.size();
+  for (auto _ : state)
+    for (const std::string& t : texts) benchmark::DoNotOptimize(engine::parseJson(t));
+  state.counters["KB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_ParseAllData)->Unit(benchmark::kMillisecond);
+
+void BM_StartupDataCheck(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(app::unreadableDataFiles(VELDRUN_DATA_DIR));
+}
+BENCHMARK(BM_StartupDataCheck)->Unit(benchmark::kMillisecond);
 
 // Level1 from the new-game choice to its first sub-level being live: the cinematic skipped, the
 // scene read and built, and the frames until the level's first state.

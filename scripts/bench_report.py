@@ -59,9 +59,13 @@ for n in (1, 4, 16, 64):
 # The program: one-frame runs for start-up (process start to exit after the first frame), and the
 # demo plus a 600 s standing run for headless speed (simulated seconds per CPU second).
 open(f"{tmp}/one.txt", "w").write("wait 0.01\n")
+# The standing run is the frame loop with nothing happening, in Level1's first room: its infected
+# would kill the player again and again (each restart reloading the room), so it is shot first, as
+# the demo does; the objective still done at the end shows that nothing restarted the room.
 open(f"{tmp}/stand.txt", "w").write(
-    "mount\nuntil state Home_000 within 10\nwait 1\ncall GameManager.OnNewGameSelected\n"
-    "until state Level1_100 within 60\nwait 600\n")
+    "mount\nconnect right\nuntil state Home_000 within 10\nwait 1\ncall GameManager.OnNewGameSelected\n"
+    "until state Level1_100 within 60\nwait 1\ntrigger down\n" + "point Z_100_A/Head\nwait 0.3\n" * 8 +
+    "trigger up\nexpect objective \"Kill the infected\" done\nwait 600\nexpect objective \"Kill the infected\" done\n")
 
 def play(script):
     """Simulated seconds and the CPU time (user + system) the run took: CPU time, like the
@@ -92,6 +96,8 @@ add("play.realtime_factor.demo", demo_sim / demo_wall if demo_sim else None, "x"
 add("play.realtime_factor.standing600", stand_sim / stand_wall if stand_sim else None, "x")
 add("startup.ms", startup * 1e3, "ms")
 add("startup.in_process_ms", ns("BM_StartupToFirstFrame/iterations:20/manual_time"), "ms", 1e6)
+add("startup.parse_all_data_ms", ns("BM_ParseAllData"), "ms", 1e6)
+add("startup.data_check_ms", ns("BM_StartupDataCheck"), "ms", 1e6)
 add("load.level1_ms", ns("BM_LoadLevel1/iterations:5/manual_time"), "ms", 1e6)
 add("allocs.per_frame.standing", ns("BM_GameFrameStanding", "allocs/frame"), "allocs")
 add("allocs.per_frame.walking", ns("BM_GameFrameWalking/min_time:2.000", "allocs/frame"), "allocs")

@@ -44,6 +44,10 @@ inline constexpr int kJsonMaxDepth = 256;
 std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr,
                               std::vector<std::string>* duplicateKeys = nullptr);
 
+// True when the text is a document of the plain kind parseJson reads in its quick pass (most
+// data files): then parseJson surely gives a document. Builds nothing; false says only "maybe not".
+bool jsonIsPlain(std::string_view text);
+
 // One file's text parsed as parseJson does (with the duplicate keys), kept for the process while
 // the text stays the same: the start-up check, the script catalogue and the game read the same
 // files, and each is parsed once. `key` names the file; the text decides whether the kept result

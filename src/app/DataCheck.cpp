@@ -79,7 +79,9 @@ std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRo
       problems.push_back(file.string() + ": cannot be read");
       continue;
     }
-    // Parsed once: the game reads the same documents again when it loads them.
+    // Only whether it reads: the game parses what it loads when it loads it (most of the data
+    // long after the first frame). The rare file that is not plain is parsed for its message.
+    if (engine::jsonIsPlain(text)) continue;
     const auto parsed = engine::parseJsonShared(file.string(), std::move(text));
     if (!parsed->document) problems.push_back(file.string() + ": not valid JSON (" + parsed->problem + ")");
   }

@@ -56,28 +56,34 @@ void readMethods(GameCatalogue& c) {
 bool GameCatalogue::isState(std::string_view name) const { return containsIgnoringCase(states, name); }
 bool GameCatalogue::isLevel(std::string_view name) const { return containsIgnoringCase(levels, name); }
 
-GameCatalogue readGameCatalogue(const std::filesystem::path& dataRoot) {
+GameCatalogue readGameCatalogue(const std::filesystem::path& dataRoot, unsigned parts) {
   GameCatalogue c;
   c.states.emplace_back(GameConsts::STATE_NAME_INIT);
+  if (parts & kCatalogueMethods) readMethods(c);
+  if (!(parts & (kCatalogueStates | kCatalogueObjects | kCatalogueSequences))) return c;
   engine::WorldConfig config;
   config.dataRoot = dataRoot;
   config.log = std::make_shared<engine::LogCapture>();  // data problems are check-data's to report
   engine::World world(config);
   std::set<const RegisteredGameObject*> seen;
+  const bool wantObjects = (parts & kCatalogueObjects) != 0;
   for (const auto& file : sceneFiles(dataRoot / "scenes")) {
+    // Without the objects, the scenes are read only until the first level catalogue.
+    if (!wantObjects && (c.hasLevelCatalogue || !(parts & kCatalogueStates))) break;
     engine::SceneLoader loader(world);
     loader.setCheckOnly(true);
     const std::string scene = file.stem().string();
     loader.loadSceneFile(file, scene);
-    for (const RegisteredGameObject* r : world.findAll<RegisteredGameObject>())
-      if (seen.insert(r).second && !r->m_strRegisteredID.empty()) c.objects.emplace_back(r->m_strRegisteredID, scene);
+    if (wantObjects)
+      for (const RegisteredGameObject* r : world.findAll<RegisteredGameObject>())
+        if (seen.insert(r).second && !r->m_strRegisteredID.empty()) c.objects.emplace_back(r->m_strRegisteredID, scene);
     if (!c.hasLevelCatalogue)
       if (auto managers = world.findAll<LevelManager>(); !managers.empty()) readCatalogue(*managers.front(), c);
   }
-  for (const TaskList& list : TaskList::LoadAll(world))
-    for (const ScriptableSequence& seq : list.m_lstSequences) c.sequences.emplace_back(list.m_strName, seq.m_strSequenceID);
+  if (parts & kCatalogueSequences)
+    for (const TaskList& list : TaskList::LoadAll(world))
+      for (const ScriptableSequence& seq : list.m_lstSequences) c.sequences.emplace_back(list.m_strName, seq.m_strSequenceID);
   world.shutdown();
-  readMethods(c);
   return c;
 }
 
@@ -153,6 +159,20 @@ std::string checkLine(const ScriptLine& l, const GameCatalogue& c, const engine:
 }
 
 }  // namespace
+
+unsigned catalogueNeeds(const InputScript& script) {
+  unsigned parts = 0;
+  for (const ScriptLine& l : script.lines()) {
+    if (l.command == Command::UntilState || l.command == Command::ExpectState) parts |= kCatalogueStates;
+    if (l.command != Command::Call || l.args.empty()) continue;
+    // The class may be named in full or short; the operation decides (as checkCall compares).
+    const std::string_view method = std::string_view(l.text).substr(l.text.rfind('.') + 1);
+    for (const NamedArgument& n : kNamedArguments)
+      if (n.call.substr(n.call.rfind('.') + 1) == method)
+        parts |= n.names == Names::Sequence ? kCatalogueSequences : kCatalogueStates;
+  }
+  return parts;
+}
 
 std::vector<std::string> checkScript(const InputScript& script, const GameCatalogue& catalogue,
                                      const engine::TypeRegistry& types) {

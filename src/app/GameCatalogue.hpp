@@ -27,8 +27,21 @@ struct GameCatalogue {
   bool isLevel(std::string_view name) const;
 };
 
+// What a catalogue is read for: each part loads scenes or lists, so a script check reads only
+// the parts its lines consult (a script that names no state loads no scene).
+enum CatalogueParts : unsigned {
+  kCatalogueStates = 1,     // states and levels (the level catalogue)
+  kCatalogueObjects = 2,    // the registered objects of every scene
+  kCatalogueSequences = 4,  // the task sequences
+  kCatalogueMethods = 8,    // the public static methods
+  kCatalogueAll = 15,
+};
+
 // The game's types must be registered.
-GameCatalogue readGameCatalogue(const std::filesystem::path& dataRoot);
+GameCatalogue readGameCatalogue(const std::filesystem::path& dataRoot, unsigned parts = kCatalogueAll);
+
+// The parts checkScript consults for this script.
+unsigned catalogueNeeds(const InputScript& script);
 
 // One "line N: ..." message per line that names what the game does not have: call targets
 // (class, public static method, argument count, the state or level an argument names), states,

@@ -31,6 +31,7 @@
 #include "tools/TraceFile.hpp"
 #include "tools/TracePicture.hpp"
 #include "tools/TraceReplay.hpp"
+#include "tools/ViewModule.hpp"
 
 #ifndef VELDRUN_VERSION
 #define VELDRUN_VERSION "0.0.0"
@@ -152,8 +153,9 @@ int checkDataReads(const std::string& data) {
 }
 
 // Reads, parses and checks a script against the game's data; the errors name the file and lines.
-std::optional<app::InputScript> loadScript(const std::filesystem::path& path, const app::GameCatalogue& catalogue,
-                                           std::string& errors) {
+// The catalogue is read for what the script's lines consult, unless one is given.
+std::optional<app::InputScript> loadScript(const std::filesystem::path& path, const std::string& data, std::string& errors,
+                                           const app::GameCatalogue* shared = nullptr) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors = "veldrun: cannot read the script " + path.string();
@@ -164,7 +166,11 @@ std::optional<app::InputScript> loadScript(const std::filesystem::path& path, co
   std::string error;
   auto script = app::InputScript::parse(text.str(), error);
   std::vector<std::string> problems;
-  if (script) problems = app::checkScript(*script, catalogue, engine::TypeRegistry::global());
+  if (script) {
+    std::optional<app::GameCatalogue> own;
+    if (!shared) own = app::readGameCatalogue(data, app::catalogueNeeds(*script));
+    problems = app::checkScript(*script, shared ? *shared : *own, engine::TypeRegistry::global());
+  }
   if (!script) {
     std::stringstream lines(error);
     for (std::string l; std::getline(lines, l);) problems.push_back(l);
@@ -292,7 +298,7 @@ int play(const PlayOptions& o) {
   ns_Brindle::registerGameTypes(engine::TypeRegistry::global());
   const std::filesystem::path scriptPath = scriptPathOf(o);
   std::string errors;
-  auto script = loadScript(scriptPath, app::readGameCatalogue(o.data), errors);
+  auto script = loadScript(scriptPath, o.data, errors);
   if (!script) {
     std::fprintf(stderr, "%s\n", errors.c_str());
     return 2;
@@ -317,7 +323,7 @@ int windowCommand(const PlayOptions& o, app::WindowOptions w) {
   std::optional<app::InputScript> prelude;
   if (!o.script.empty()) {
     std::string errors;
-    prelude = loadScript(o.script, app::readGameCatalogue(o.data), errors);
+    prelude = loadScript(o.script, o.data, errors);
     if (!prelude) {
       std::fprintf(stderr, "%s\n", errors.c_str());
       return 2;
@@ -356,7 +362,8 @@ int testCommand(PlayOptions o, const std::vector<std::string>& scripts, const st
   if (int code = checkOptions(o)) return code;
   if (int code = checkDataReads(o.data)) return code;
   ns_Brindle::registerGameTypes(engine::TypeRegistry::global());
-  const app::GameCatalogue catalogue = app::readGameCatalogue(o.data);
+  // Read once for every script: what any script's lines may consult.
+  const app::GameCatalogue catalogue = app::readGameCatalogue(o.data, app::kCatalogueStates | app::kCatalogueSequences);
   const bool freshPrefs = o.prefs.empty();
   std::vector<app::RunReport> reports;
   int passed = 0, failed = 0;
@@ -365,7 +372,7 @@ int testCommand(PlayOptions o, const std::vector<std::string>& scripts, const st
     const auto start = std::chrono::steady_clock::now();
     app::RunReport report;
     std::string errors;
-    auto script = loadScript(file, catalogue, errors);
+    auto script = loadScript(file, o.data, errors, &catalogue);
     if (!script) {
       report.script = file;
       report.exitCode = 2;
@@ -416,6 +423,11 @@ int listCommand(const std::string& what, const std::string& data) {
 
 int pictureCommand(const std::string& trace, double at, bool sheet, const std::string& out) {
   std::string error;
+  // Without the view module nothing can be drawn: that is the set-up's fault, like bad options.
+  if (!view::loadModule(error)) {
+    std::fprintf(stderr, "veldrun: %s\n", error.c_str());
+    return 2;
+  }
   auto t = tools::readTraceFile(trace, error);
   if (!t) {
     std::fprintf(stderr, "veldrun: %s: %s\n", trace.c_str(), error.c_str());

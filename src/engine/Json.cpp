@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -119,9 +120,263 @@ private:
   std::size_t pos_ = 0;
 };
 
+// The common case in one quick pass: a well-formed document without repeated keys, deep nesting,
+// exponents, escapes beyond the basic ones or a byte-order mark becomes the same document the
+// library's parser builds (same values, number kinds and key order), several times faster.
+// Anything else gives up (nullopt) and takes the full path, which has the exact messages.
+// Without `Build` it only answers whether the text is such a document (repeated keys allowed:
+// they do not stop a parse), building nothing.
+template <bool Build>
+class QuickJsonParser {
+public:
+  explicit QuickJsonParser(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<Json> run() {
+    Json out;
+    skipSpace();
+    if (!value(out, 0)) return std::nullopt;
+    skipSpace();
+    if (p_ != end_) return std::nullopt;
+    return out;
+  }
+
+private:
+  // Objects this large are left to the full parser (the repeated-key test here is linear).
+  static constexpr std::size_t kMaxQuickKeys = 256;
+
+  void skipSpace() noexcept {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool value(Json& out, int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return object(out, depth + 1);
+      case '[': return array(out, depth + 1);
+      case '"': {
+        if constexpr (!Build) return string(nullptr);
+        std::string text;
+        if (!string(&text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't': return literal("true", Json(true), out);
+      case 'f': return literal("false", Json(false), out);
+      case 'n': return literal("null", Json(nullptr), out);
+      default: return number(out);
+    }
+  }
+
+  bool literal(std::string_view word, Json&& v, Json& out) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    if constexpr (Build) out = std::move(v);
+    return true;
+  }
+
+  bool object(Json& out, int depth) {
+    if (depth >= kJsonMaxDepth) return false;
+    ++p_;
+    if constexpr (Build) out = Json::object();
+    Json ignored;
+    skipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    while (true) {
+      skipSpace();
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string key;
+      if (!string(Build ? &key : nullptr)) return false;
+      skipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      skipSpace();
+      Json* member = &ignored;
+      if constexpr (Build) {
+        auto& members = out.get_ref<Json::object_t&>();
+        if (members.size() >= kMaxQuickKeys) return false;
+        for (const auto& m : members)
+          if (m.first == key) return false;
+        member = &members.emplace_back(std::move(key), Json()).second;
+      }
+      if (!value(*member, depth)) return false;
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != '}') return false;
+      ++p_;
+      return true;
+    }
+  }
+
+  bool array(Json& out, int depth) {
+    if (depth >= kJsonMaxDepth) return false;
+    ++p_;
+    if constexpr (Build) out = Json::array();
+    Json ignored;
+    skipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    while (true) {
+      skipSpace();
+      Json* item = &ignored;
+      if constexpr (Build) item = &out.get_ref<Json::array_t&>().emplace_back();
+      if (!value(*item, depth)) return false;
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != ']') return false;
+      ++p_;
+      return true;
+    }
+  }
+
+  // At the opening quote; the text goes to `out` when there is one.
+  bool string(std::string* out) {
+    const char* run = ++p_;
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        if (out) out->append(run, p_);
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (out) out->append(run, p_);
+        if (!escape(out)) return false;
+        run = p_;
+      } else if (c >= 0x80) {
+        if (!utf8Sequence()) return false;
+      } else {
+        ++p_;
+      }
+    }
+    return false;
+  }
+
+  bool escape(std::string* out) {
+    if (++p_ == end_) return false;
+    const char c = *p_++;
+    const auto put = [out](char ch) {
+      if (out) *out += ch;
+      return true;
+    };
+    switch (c) {
+      case '"': return put('"');
+      case '\\': return put('\\');
+      case '/': return put('/');
+      case 'b': return put('\b');
+      case 'f': return put('\f');
+      case 'n': return put('\n');
+      case 'r': return put('\r');
+      case 't': return put('\t');
+      case 'u': break;
+      default: return false;
+    }
+    // Only code points of the basic plane outside the surrogates; pairs go to the full parser.
+    if (end_ - p_ < 4) return false;
+    unsigned code = 0;
+    const auto r = std::from_chars(p_, p_ + 4, code, 16);
+    if (r.ec != std::errc() || r.ptr != p_ + 4 || *p_ == '+' || *p_ == '-') return false;
+    p_ += 4;
+    if (code >= 0xD800 && code <= 0xDFFF) return false;
+    if (code < 0x80) {
+      put(static_cast<char>(code));
+    } else if (code < 0x800) {
+      put(static_cast<char>(0xC0 | (code >> 6)));
+      put(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      put(static_cast<char>(0xE0 | (code >> 12)));
+      put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      put(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+    return true;
+  }
+
+  // One well-formed UTF-8 sequence (the ranges of RFC 3629), stepped over.
+  bool utf8Sequence() {
+    const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+    const auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+    const std::ptrdiff_t left = end_ - p_;
+    const unsigned char c = b(0);
+    std::ptrdiff_t n = 0;
+    if (in(c, 0xC2, 0xDF)) n = left >= 2 && in(b(1), 0x80, 0xBF) ? 2 : 0;
+    else if (c == 0xE0) n = left >= 3 && in(b(1), 0xA0, 0xBF) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+    else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) n = left >= 3 && in(b(1), 0x80, 0xBF) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+    else if (c == 0xED) n = left >= 3 && in(b(1), 0x80, 0x9F) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+    else if (c == 0xF0) n = left >= 4 && in(b(1), 0x90, 0xBF) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
+    else if (in(c, 0xF1, 0xF3)) n = left >= 4 && in(b(1), 0x80, 0xBF) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
+    else if (c == 0xF4) n = left >= 4 && in(b(1), 0x80, 0x8F) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
+    p_ += n;
+    return n != 0;
+  }
+
+  static bool digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+  // Integers as the library keeps them (unsigned unless negative), decimals as doubles; numbers
+  // with an exponent, out of range or very long go to the full parser and its range checks.
+  bool number(Json& out) {
+    const char* start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_ || !digit(*p_)) return false;
+    if (*p_ == '0') ++p_;
+    else
+      while (p_ != end_ && digit(*p_)) ++p_;
+    bool integer = true;
+    if (p_ != end_ && *p_ == '.') {
+      integer = false;
+      ++p_;
+      if (p_ == end_ || !digit(*p_)) return false;
+      while (p_ != end_ && digit(*p_)) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) return false;
+    if (p_ - start > 64) return false;
+    if constexpr (!Build) {
+      // An integer beyond 64 bits parses too (as a decimal), but is left to the full parser here.
+      if (!integer) return true;
+      std::uint64_t u = 0;
+      const auto r = std::from_chars(start + negative, p_, u);
+      return r.ec == std::errc() && r.ptr == p_ && (!negative || u <= (std::uint64_t(1) << 63));
+    }
+    if (!integer) {
+      double d = 0;
+      const auto r = std::from_chars(start, p_, d);
+      if (r.ec != std::errc() || r.ptr != p_) return false;
+      out = d;
+    } else if (negative) {
+      std::int64_t i = 0;
+      const auto r = std::from_chars(start, p_, i);
+      if (r.ec != std::errc() || r.ptr != p_) return false;
+      out = i;
+    } else {
+      std::uint64_t u = 0;
+      const auto r = std::from_chars(start, p_, u);
+      if (r.ec != std::errc() || r.ptr != p_) return false;
+      out = u;
+    }
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
+  if (std::optional<Json> quick = QuickJsonParser<true>(text).run()) return quick;
   std::vector<std::string> duplicates;
   std::string problem = JsonPreScan(text, duplicateKeys ? &duplicates : nullptr).run();
   if (!problem.empty()) {
@@ -138,6 +393,8 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
     return std::nullopt;
   }
 }
+
+bool jsonIsPlain(std::string_view text) { return QuickJsonParser<false>(text).run().has_value(); }
 
 std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::string text) {
   struct Kept {

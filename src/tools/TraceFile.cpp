@@ -172,22 +172,6 @@ std::vector<Actor> readActors(const json& j, const char* what) {
 
 }  // namespace
 
-// ---- Trace --------------------------------------------------------------------------------------
-
-const Sample* Trace::sampleAt(double t) const {
-  if (samples.empty()) return nullptr;
-  auto it = std::upper_bound(samples.begin(), samples.end(), t, [](double v, const Sample& s) { return v < s.time; });
-  if (it == samples.begin()) return &samples.front();
-  return &*(it - 1);
-}
-
-const SceneGeometry* Trace::sceneAt(double t) const {
-  const SceneGeometry* found = scenes.empty() ? nullptr : &scenes.front();
-  for (const SceneGeometry& s : scenes)
-    if (s.time <= t) found = &s;
-  return found;
-}
-
 // ---- live trace ---------------------------------------------------------------------------------
 
 void LiveTrace::scene(const SceneGeometry& geometry) {

@@ -24,6 +24,9 @@ TEST(ProgramTest, ScriptsThatNameWhatTheGameLacksAreRefusedBeforeAnythingRuns) {
       {"until state Level1_10 within 3\n", "line 1: \"Level1_10\" is not a state"},
       {"expect weapon SIDEARM FN57\n", "line 1: \"SIDEARM\" is not a weapon category"},
       {"touch 2 0\nwait x\n", "line 1: bad number \"2\": must be from -1 to 1"},
+      {"wait 1\ncall ObjectiveManager.SetObjectiveList Level9\n", "line 2: \"Level9\" is not a level"},
+      {"call TaskManager.ExecuteSequence NO_SUCH_SEQUENCE\n", "line 1: \"NO_SUCH_SEQUENCE\" is not a sequence of any task list"},
+      {"expect state Nowhere_000\n", "line 1: \"Nowhere_000\" is not a state"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -37,6 +40,11 @@ TEST(ProgramTest, ScriptsThatNameWhatTheGameLacksAreRefusedBeforeAnythingRuns) {
   auto script = dir.write("s.txt", "touch 2 0\nwait x\n");
   ProgramRun run = runVeldrun({"play", "--prefs", dir.file("prefs.sqlite").string(), "--script", script.string()});
   EXPECT_NE(run.output.find("line 2: bad number \"x\""), std::string::npos) << run.output;
+  // The names the game has pass (the check reads only what the lines consult).
+  script = dir.write("s.txt", "wait 1\ncall TaskManager.ExecuteSequence COMMON_HideTips\n"
+                              "call ObjectiveManager.SetObjectiveList Level1\nexpect state Level1_100\n");
+  run = runVeldrun({"play", "--prefs", dir.file("prefs.sqlite").string(), "--script", script.string(), "--seconds", "0.1"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(ProgramTest, DataThatDoesNotReadStopsAtOnceAndAQuitBeforeTheScriptEndsFails) {

@@ -34,9 +34,11 @@ std::string quote(const std::string& arg) {
 }
 }  // namespace
 
-ProgramRun runVeldrun(const std::vector<std::string>& args) {
+ProgramRun runVeldrun(const std::vector<std::string>& args) { return runProgram(VELDRUN_BINARY, args); }
+
+ProgramRun runProgram(const std::string& binary, const std::vector<std::string>& args) {
   // The arguments are the test's own; each is quoted for the shell.
-  std::string command = quote(VELDRUN_BINARY);
+  std::string command = quote(binary);
   for (const auto& a : args) command.append(" ").append(quote(a));
   command += " 2>&1";
   ProgramRun run;

@@ -20,6 +20,8 @@ inline constexpr int kUndefinedSanitizerExit = 87;
 bool isSanitizerExit(int exitCode) noexcept;
 
 ProgramRun runVeldrun(const std::vector<std::string>& args);
+// The same with another copy of the program.
+ProgramRun runProgram(const std::string& binary, const std::vector<std::string>& args);
 
 // What the program wrote, read back.
 using testing_support::readFile;

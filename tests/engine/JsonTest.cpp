@@ -2,9 +2,73 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
 using namespace engine;
 
 namespace {
+
+// The same document down to number kinds, key order and the sign of a zero.
+bool sameDocument(const Json& a, const Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_number_float()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  if (a.is_object()) {
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (i.key() != j.key() || !sameDocument(i.value(), j.value())) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!sameDocument(a[i], b[i])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// parseJson takes a quick path for plain documents: whatever the text, it must give what the
+// library's own parser gives, or fail where it fails.
+TEST(Json, ParsesExactlyAsTheLibrary) {
+  std::vector<std::string> texts = {
+      R"({"a":1,"b":-2,"c":3.25,"d":-0,"e":-0.0,"f":18446744073709551615,"g":-9223372036854775808})",
+      " \t\r\n[true , false,null,[],{},[[{}]],\"\"] \n",
+      R"({"h":"\u00e9\u20ac\u0000\n\t\"\\\/\b\f\r","i":"é€𝄞 plain"})",
+      R"([0.1, 123456789.123456789, 1e3, 2E-2, -1.5e+300, 18446744073709551616, -9223372036854775809])",
+      R"(["\ud834\udd1e", "\uD834\uDD1E"])",
+      "\xEF\xBB\xBF{\"bom\":1}",
+      R"({"k":1,"k":2,"z":0})",
+      "\"top\"", "12", "null",
+      // Failures
+      "", "{", "{\"a\":1,}", "[1 2]", "[1,]", "\"\x01\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
+      "\"\xE2\x82\"", R"("\ud800")", R"("\udc00x")", R"("\u12")", R"("\x")", "01", "1.", "-", ".5", "+1", "tru", "truex",
+      R"({"a" 1})", R"({a:1})", "[1]x", "[1] [2]", "\"open", "{\"a\":1", "nul\x00l", "[1,\x00]"};
+  EXPECT_TRUE(jsonIsPlain(texts[0]) && jsonIsPlain(texts[1]) && jsonIsPlain(texts[2]));
+  EXPECT_TRUE(jsonIsPlain(R"({"k":1,"k":2})")) << "a repeated key does not stop a parse";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(VELDRUN_DATA_DIR)) {
+    std::string text;
+    if (entry.path().extension() == ".json" && readTextFile(entry.path(), text)) texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string error;
+    const std::optional<Json> ours = parseJson(text, &error);
+    std::optional<Json> library;
+    try {
+      library = Json::parse(text);
+    } catch (const std::exception&) {
+    }
+    ASSERT_EQ(ours.has_value(), library.has_value()) << text.substr(0, 200) << "\n" << error;
+    // The start-up check trusts a "plain" answer without parsing.
+    if (jsonIsPlain(text)) {
+      EXPECT_TRUE(library.has_value()) << text.substr(0, 200);
+    }
+    if (ours) EXPECT_TRUE(sameDocument(*ours, *library)) << text.substr(0, 200);
+    else EXPECT_FALSE(error.empty()) << text;
+  }
+}
 
 TEST(Json, CompactTextKeepsFieldOrder) {
   Json record;

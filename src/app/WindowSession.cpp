@@ -1,8 +1,6 @@
-// The window through SDL: draws the live view into an image each frame, shows it, and turns
-// keyboard and mouse events into the session's input lines.
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
+// The live window: draws the live view into an image each frame, shows it through the view
+// module's display, and turns keyboard and mouse events into the session's input lines.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "engine/VrInput.hpp"
 #include "engine/World.hpp"
 #include "tools/TracePicture.hpp"
+#include "tools/ViewModule.hpp"
 
 namespace app {
 
@@ -33,37 +32,29 @@ void yawPitch(engine::Quat q, double& yaw, double& pitch) {
   pitch = std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
 }
 
-bool mapKey(SDL_Keycode code, WindowKey& key) {
+bool mapKey(view::Key code, WindowKey& key) {
   switch (code) {
-    case SDLK_w: key = WindowKey::W; return true;
-    case SDLK_a: key = WindowKey::A; return true;
-    case SDLK_s: key = WindowKey::S; return true;
-    case SDLK_d: key = WindowKey::D; return true;
-    case SDLK_UP: key = WindowKey::Up; return true;
-    case SDLK_DOWN: key = WindowKey::Down; return true;
-    case SDLK_LEFT: key = WindowKey::Left; return true;
-    case SDLK_RIGHT: key = WindowKey::Right; return true;
-    case SDLK_e: key = WindowKey::E; return true;
-    case SDLK_ESCAPE: key = WindowKey::Escape; return true;
-    case SDLK_h: key = WindowKey::H; return true;
-    case SDLK_l: key = WindowKey::L; return true;
+    case view::Key::W: key = WindowKey::W; return true;
+    case view::Key::A: key = WindowKey::A; return true;
+    case view::Key::S: key = WindowKey::S; return true;
+    case view::Key::D: key = WindowKey::D; return true;
+    case view::Key::Up: key = WindowKey::Up; return true;
+    case view::Key::Down: key = WindowKey::Down; return true;
+    case view::Key::Left: key = WindowKey::Left; return true;
+    case view::Key::Right: key = WindowKey::Right; return true;
+    case view::Key::E: key = WindowKey::E; return true;
+    case view::Key::Escape: key = WindowKey::Escape; return true;
+    case view::Key::H: key = WindowKey::H; return true;
+    case view::Key::L: key = WindowKey::L; return true;
     default: return false;
   }
 }
 
-class SdlWindow final : public LiveSession {
+class LiveWindow final : public LiveSession {
 public:
-  SdlWindow(const WindowOptions& options, const InputScript* prelude)
+  LiveWindow(const WindowOptions& options, const InputScript* prelude)
       : options_(options), prelude_(prelude), canvas_(tools::PictureLayout{720, 440}, kNotesHeight) {
     notes_ = windowKeyMap();
-  }
-
-  ~SdlWindow() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    // The video subsystem stays up until the process ends: shutting it down unloads the display
-    // libraries, whose process-long caches then read as leaks to the leak checker.
   }
 
   bool open(std::string& error) {
@@ -74,22 +65,10 @@ public:
       return false;
     }
     if (!canvas_.ok(error)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("window: cannot open the display: ") + SDL_GetError();
-      return false;
-    }
-    window_ = SDL_CreateWindow("veldrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, canvas_.width(),
-                               canvas_.height(), SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_) {
-      SDL_RenderSetLogicalSize(renderer_, canvas_.width(), canvas_.height());
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvas_.width(),
-                                   canvas_.height());
-    }
-    if (!texture_) {
-      error = std::string("window: cannot open a window: ") + SDL_GetError();
-      return false;
-    }
+    const view::Module* module = view::loadModule(error);
+    if (!module) return false;
+    display_ = module->openDisplay(canvas_.width(), canvas_.height(), error);
+    if (!display_) return false;
     if (!options_.record.empty()) {
       recordFile_.open(options_.record, std::ios::binary | std::ios::trunc);
       if (!recordFile_) {
@@ -178,28 +157,23 @@ private:
   }
 
   void poll() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    view::InputEvent e;
+    while (display_->poll(e)) {
       switch (e.type) {
-        case SDL_QUIT: closed_ = true; break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          const bool down = e.type == SDL_KEYDOWN;
-          if (down && e.key.keysym.sym == SDLK_F12) shotWanted_ = true;
-          if (down && e.key.keysym.sym == SDLK_TAB)
-            SDL_SetRelativeMouseMode(SDL_GetRelativeMouseMode() ? SDL_FALSE : SDL_TRUE);
+        case view::InputEvent::Type::Quit: closed_ = true; break;
+        case view::InputEvent::Type::Key: {
+          if (e.down && e.key == view::Key::F12) shotWanted_ = true;
+          if (e.down && e.key == view::Key::Tab) display_->toggleRelativeMouse();
           WindowKey key;
-          if (liveMode_ && !(down && e.key.repeat) && mapKey(e.key.keysym.sym, key)) input_.key(key, down);
+          if (liveMode_ && !(e.down && e.repeat) && mapKey(e.key, key)) input_.key(key, e.down);
           break;
         }
-        case SDL_MOUSEMOTION:
-          if (liveMode_) input_.mouseMove(e.motion.xrel, e.motion.yrel, (SDL_GetModState() & KMOD_SHIFT) != 0);
+        case view::InputEvent::Type::MouseMotion:
+          if (liveMode_) input_.mouseMove(e.dx, e.dy, e.shift);
           break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (liveMode_ && e.button.button == SDL_BUTTON_LEFT) input_.trigger(e.type == SDL_MOUSEBUTTONDOWN);
+        case view::InputEvent::Type::LeftButton:
+          if (liveMode_) input_.trigger(e.down);
           break;
-        default: break;
       }
     }
   }
@@ -207,10 +181,7 @@ private:
   void draw(double loopTime) {
     canvas_.draw(live_.trace(), loopTime);
     canvas_.drawNotes(notes_, 4);
-    SDL_UpdateTexture(texture_, nullptr, canvas_.pixels(), canvas_.stride());
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    display_->present(canvas_.pixels(), canvas_.stride());
     if (shotWanted_) {
       shotWanted_ = false;
       if (!options_.shots.empty())
@@ -259,9 +230,7 @@ private:
   WindowInput input_;
   std::ofstream recordFile_;
   std::unique_ptr<ScriptRecording> recording_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<view::Display> display_;
   bool closed_ = false, liveMode_ = false, shotWanted_ = false;
   long frames_ = 0;
   std::chrono::steady_clock::time_point base_;
@@ -273,7 +242,7 @@ private:
 bool windowAvailable() { return true; }
 
 std::unique_ptr<LiveSession> openWindow(const WindowOptions& options, const InputScript* prelude, std::string& error) {
-  auto window = std::make_unique<SdlWindow>(options, prelude);
+  auto window = std::make_unique<LiveWindow>(options, prelude);
   if (!window->open(error)) return nullptr;
   return window;
 }

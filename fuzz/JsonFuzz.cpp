@@ -1,0 +1,21 @@
+// parseJson (with its quick pass) against the JSON library's own parser on arbitrary text: the
+// same document, or a refusal; and a text called plain always parses.
+#include <cstdlib>
+
+#include "FuzzSupport.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = fuzz::text(data, size);
+  std::string error;
+  const std::optional<engine::Json> ours = engine::parseJson(text, &error);
+  if (engine::jsonIsPlain(text) && !ours) std::abort();
+  if (!ours) return 0;  // the library may take what parseJson refuses (deep nesting, huge numbers)
+  std::optional<engine::Json> library;
+  try {
+    library = engine::Json::parse(text);
+  } catch (const std::exception&) {
+  }
+  // The compact text tells number kinds (1 and 1.0, -0.0), key order and values apart.
+  if (!library || engine::writeCompact(*ours) != engine::writeCompact(*library)) std::abort();
+  return 0;
+}
