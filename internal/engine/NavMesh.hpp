@@ -28,6 +28,15 @@ public:
   // mesh or cannot be reached, the corners then end at the reachable point nearest to it;
   // Complete otherwise. Returns the status it stored in `out`.
   NavPathStatus findPath(Vec3 from, Vec3 to, NavPathResult& out) const;
+  // The same, and keeps the polygons of the path in `corridor` (emptied when invalid).
+  NavPathStatus findPath(Vec3 from, Vec3 to, NavPathResult& out, NavCorridor& corridor) const;
+  // The path from `from` to `to` through the polygons of `corridor`, without a search, when `from`
+  // lies on one of them and the target's polygon is the same or a later one, or one next to the
+  // last; for a corridor short of an unreachable target, also while the target stays on the same
+  // unreachable polygon (the path then ends as near to it as the last polygon goes). The corridor becomes the polygons from
+  // start to end. False, and nothing changed, otherwise. The corners are those `findPath` gives
+  // when it finds these polygons.
+  bool followCorridor(Vec3 from, Vec3 to, NavCorridor& corridor, NavPathResult& out) const;
 
   // Nearest point of the mesh surface within the box `point` +- `halfExtents`.
   std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents) const;

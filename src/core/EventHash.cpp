@@ -33,32 +33,79 @@ const EventHashKey::Record* EventHashKey::intern(std::string_view text) {
   return record;
 }
 
-EventHash::EventHash() { m_lstEntries.reserve(6); }
+EventHash::EventHash() = default;
 
-void EventHash::grow() { m_lstEntries.emplace_back(); }
+EventHash::Slot& EventHash::slotPastInline(const EventHashKey::Record* k, Kind kind) {
+  Slot* s = const_cast<Slot*>(findOverflow(k));
+  if (!s) {
+    const std::size_t at = m_iCount - kInlineSlots;
+    if (at == m_lstOverflow.size()) m_lstOverflow.emplace_back();
+    s = &m_lstOverflow[at];
+    s->key = k;
+    ++m_iCount;
+  } else if (s->kind == Kind::Object) {
+    releaseObjectAt(*s);
+  }
+  s->kind = kind;
+  return *s;
+}
+
+const EventHash::Slot* EventHash::findOverflow(const EventHashKey::Record* k) const noexcept {
+  const std::size_t more = m_iCount - kInlineSlots;
+  for (std::size_t i = 0; i < more; ++i)
+    if (m_lstOverflow[i].key == k) return &m_lstOverflow[i];
+  return nullptr;
+}
+
+EventHash::Extra& EventHash::extra(const Slot& s) {
+  const std::size_t i = indexOf(s);
+  if (i >= m_lstExtras.size()) m_lstExtras.resize(i + 1);
+  return m_lstExtras[i];
+}
+
+void EventHash::releaseObjectAt(const Slot& s) noexcept { releaseObject(m_lstExtras[indexOf(s)]); }
+
+void EventHash::releaseObjects() noexcept {
+  for (std::size_t i = 0; i < m_iCount; ++i) {
+    const Slot& s = i < kInlineSlots ? m_Slots[i] : m_lstOverflow[i - kInlineSlots];
+    if (s.kind == Kind::Object) releaseObject(m_lstExtras[i]);
+  }
+  m_bHoldsObjects = false;
+}
+
+const EventHash::Slot* EventHash::typedElsewhere(const EventHashKey& key, Kind kind, const char* reader) const {
+  const Slot* s = find(key.record());
+  if (s && s->kind != kind) {
+    wrongType(key, reader);
+    return nullptr;
+  }
+  return s;
+}
 
 void EventHash::wrongType(const EventHashKey& key, const char* reader) const {
-  const Entry* e = find(key);
+  const Slot* s = find(key.record());
   std::string text = "EventHash::";
   text += reader;
   text += ":: the value of '";
   text += key.text();
   text += "' is ";
-  text += e ? kindName(e->kind) : "missing";
-  if (e && e->kind == Kind::Enum) text += " of another enumeration";
+  text += s ? kindName(s->kind) : "missing";
+  if (s && s->kind == Kind::Enum) text += " of another enumeration";
   logError(text);
 }
 
-void EventHash::AddText(const EventHashKey& key, std::string_view value) { slot(key, Kind::Text).text.assign(value); }
+void EventHash::AddText(const EventHashKey& key, std::string_view value) {
+  extra(slot(key, Kind::Text)).text.assign(value);
+}
 
 std::string_view EventHash::GetText(const EventHashKey& key) const {
-  const Entry* e = typed(key, Kind::Text, "GetText");
-  return e ? std::string_view(e->text) : std::string_view();
+  const Slot* s = typed(key, Kind::Text, "GetText");
+  return s ? std::string_view(extra(*s).text) : std::string_view();
 }
 
 EventHash::Kind EventHash::KindOf(const EventHashKey& key) const {
-  const Entry* e = find(key);
-  return e ? e->kind : Kind::None;
+  const Slot* s = find(key.record());
+  return s ? s->kind : Kind::None;
 }
 
 }  // namespace ns_Brindle

@@ -23,9 +23,13 @@ public:
   std::string_view text() const noexcept { return text_; }
   operator std::string_view() const noexcept { return text_; }
   const Record* record() const {
-    if (!record_) record_ = intern(text_);
+    if (record_ == &s_NotYet) [[unlikely]]
+      record_ = intern(text_);
     return record_;
   }
+  // The record if the key has been interned, else a record no table holds (a lookup misses and
+  // takes the careful path, which interns).
+  const Record* recordIfKnown() const noexcept { return record_; }
 
   friend bool operator==(const EventHashKey& a, std::string_view b) noexcept { return a.text_ == b; }
   friend std::ostream& operator<<(std::ostream& out, const EventHashKey& key) { return out << key.text_; }
@@ -35,8 +39,10 @@ public:
 
 private:
   std::string_view text_;
+  // What an uninterned key points at: never stored in a table.
+  static inline const Record s_NotYet{};
   // Filled on first use; a key's text never changes, so neither does its record.
-  mutable const Record* record_ = nullptr;
+  mutable const Record* record_ = &s_NotYet;
 };
 
 }  // namespace ns_Brindle

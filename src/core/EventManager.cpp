@@ -1,6 +1,7 @@
 #include "core/EventManager.hpp"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,24 +53,27 @@ bool inRange(GAME_EVENT_TYPE type) noexcept {
 
 }  // namespace
 
+EventManager::EventManager() {
+  for (int i = 0; i < GAME_EVENT_TYPE_COUNT; ++i)
+    m_dictGameEvents[static_cast<std::size_t>(i)].m_GameEventType = static_cast<GAME_EVENT_TYPE>(i);
+}
+
 void EventManager::initialize() {
   if (!claimInstance(s_Instance, this)) return;
-  m_HashPool = std::make_unique<EventHashPool>(2);
+  m_HashPool.emplace(2);
 }
 
 void EventManager::destroy() {
   releaseInstance(s_Instance, this);
 }
 
-GameEventContainer* EventManager::find(GAME_EVENT_TYPE a_GameEventType) const noexcept {
-  return inRange(a_GameEventType) ? m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)].get() : nullptr;
-}
-
 const GameEventContainer* EventManager::container(GAME_EVENT_TYPE a_GameEventType) const noexcept {
-  return find(a_GameEventType);
+  if (!inRange(a_GameEventType)) return nullptr;
+  const GameEventContainer& slot = m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)];
+  return slot.used() ? &slot : nullptr;
 }
 
-EventHash& EventManager::GetEventHashtable() {
+EventHash& EventManager::tableOutsideTheFreeList() {
   EventManager* bus = s_Instance.get();
   if (bus && bus->m_HashPool) {
     if (EventHash* table = bus->m_HashPool->getObject()) {
@@ -82,33 +86,30 @@ EventHash& EventManager::GetEventHashtable() {
   return spares().take();
 }
 
-void EventManager::takeBack(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType) {
-  if (m_HashPool && a_Table.m_pOwnerPool == m_HashPool.get()) {
-    m_HashPool->returnToPool(&a_Table);
-    return;
-  }
+void EventManager::takeBackElsewhere(EventHash& a_Table, GAME_EVENT_TYPE a_GameEventType) {
   if (spares().giveBack(a_Table)) return;
   logError("EventManager::Dispatch:: the table of " + eventName(a_GameEventType) +
            " does not come from the registered event bus; not taken back");
 }
 
-void EventManager::Dispatch(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs) {
+[[gnu::noinline, gnu::cold]] void EventManager::reportListenerFailure(GAME_EVENT_TYPE a_GameEventType, const char* a_What) {
+  std::string text = "EventManager::Dispatch:: a listener of " + eventName(a_GameEventType) + " failed";
+  if (a_What) {
+    text += ": ";
+    text += a_What;
+  }
+  logError(text);
+}
+
+// Every case the inline Dispatch leaves: no bus, an unknown type.
+void EventManager::dispatchCarefully(GAME_EVENT_TYPE a_GameEventType, EventHash& a_HashtableArgs) {
   EventManager* bus = s_Instance.get();
   if (!bus) {
     logError("EventManager::Dispatch:: no event bus is registered; " + eventName(a_GameEventType) + " is dropped");
     if (!spares().giveBack(a_HashtableArgs)) a_HashtableArgs.Clear();
     return;
   }
-  // A listener may destroy the bus; its memory lasts until the end of the frame.
-  if (GameEventContainer* container = bus->find(a_GameEventType)) {
-    try {
-      container->dispatch(a_HashtableArgs);
-    } catch (const std::exception& e) {
-      logError("EventManager::Dispatch:: a listener of " + eventName(a_GameEventType) + " failed: " + e.what());
-    } catch (...) {
-      logError("EventManager::Dispatch:: a listener of " + eventName(a_GameEventType) + " failed");
-    }
-  }
+  if (inRange(a_GameEventType)) callListeners(bus->m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)], a_HashtableArgs);
   bus->takeBack(a_HashtableArgs, a_GameEventType);
 }
 
@@ -127,15 +128,14 @@ void EventManager::SubscribeTo(GAME_EVENT_TYPE a_GameEventType, const EventCallb
     logError("EventManager::SubscribeTo:: an empty listener of " + eventName(a_GameEventType) + " is dropped");
     return;
   }
-  auto& slot = bus->m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)];
-  if (!slot) slot = std::make_unique<GameEventContainer>(a_GameEventType);
-  slot->addCallback(a_EventCallback);
+  bus->m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)].addCallback(a_EventCallback);
 }
 
 void EventManager::UnsubscribeFrom(GAME_EVENT_TYPE a_GameEventType, const EventCallback& a_EventCallback) {
   EventManager* bus = s_Instance.get();
   if (!bus) return;
-  if (GameEventContainer* container = bus->find(a_GameEventType)) container->removeCallback(a_EventCallback);
+  if (inRange(a_GameEventType))
+    bus->m_dictGameEvents[static_cast<std::size_t>(a_GameEventType)].removeCallback(a_EventCallback);
 }
 
 }  // namespace ns_Brindle

@@ -1,25 +1,29 @@
 #include "core/GameEventContainer.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace ns_Brindle {
 
-GameEventContainer::GameEventContainer(GAME_EVENT_TYPE a_GameEventType)
-    : m_Event(std::make_unique<Chain>()), m_GameEventType(a_GameEventType) {}
-
 std::vector<EventCallback>& GameEventContainer::writable() {
-  // A dispatch is walking the current chain: write a new one, the dispatch keeps its own.
-  if (m_Event->walkers > 0) {
-    auto fresh = std::make_unique<Chain>();
-    fresh->callbacks = m_Event->callbacks;
-    m_Replaced.push_back(std::move(m_Event));
-    m_Event = std::move(fresh);
+  // A dispatch is walking the current chain: move it aside (its storage does not move) and write
+  // a new one; the dispatch keeps walking its own.
+  if (m_iWalkers > 0) {
+    Replaced walked{std::move(m_lstCallbacks), m_iWalkers};
+    m_lstCallbacks = walked.callbacks;
+    m_iWalkers = 0;
+    m_lstReplaced.push_back(std::move(walked));
   }
-  return m_Event->callbacks;
+  m_bUsed = true;
+  return m_lstCallbacks;
 }
 
-void GameEventContainer::release(Chain& a_Chain) {
-  std::erase_if(m_Replaced, [&](const std::unique_ptr<Chain>& c) { return c.get() == &a_Chain; });
+void GameEventContainer::leaveReplaced(const EventCallback* a_Chain) noexcept {
+  for (auto it = m_lstReplaced.begin(); it != m_lstReplaced.end(); ++it) {
+    if (it->callbacks.data() != a_Chain) continue;
+    if (--it->walkers == 0) m_lstReplaced.erase(it);
+    return;
+  }
 }
 
 void GameEventContainer::addCallback(const EventCallback& a_Callback) {
@@ -30,7 +34,7 @@ void GameEventContainer::addCallback(const EventCallback& a_Callback) {
 }
 
 void GameEventContainer::removeCallback(const EventCallback& a_Callback) {
-  const std::vector<EventCallback>& current = m_Event->callbacks;
+  const std::vector<EventCallback>& current = m_lstCallbacks;
   for (std::size_t i = current.size(); i-- > 0;) {
     if (!(current[i] == a_Callback)) continue;
     std::vector<EventCallback>& chain = writable();
@@ -38,7 +42,5 @@ void GameEventContainer::removeCallback(const EventCallback& a_Callback) {
     return;
   }
 }
-
-std::size_t GameEventContainer::callbackCount() const noexcept { return m_Event->callbacks.size(); }
 
 }  // namespace ns_Brindle

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 256;
+
+static_assert(sizeof(dtPolyRef) <= sizeof(std::uint64_t), "corridors keep polygon references as 64-bit numbers");
 
 bool finite(Vec3 v) noexcept { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -70,7 +73,7 @@ struct NavMesh::Impl {
   float boundsMin[3] = {0, 0, 0};
   float boundsMax[3] = {0, 0, 0};
   std::array<dtPolyRef, kMaxPathPolys> path{};
-  std::array<float, kMaxCorners * 3> corners{};
+  std::array<float, kMaxCorners * 3> cornerPoints{};
   std::array<dtPolyRef, kMaxCorners> cornerPolys{};
 
   // The polygon under or nearest to `p`, if its surface lies within the point tolerance.
@@ -83,6 +86,26 @@ struct NavMesh::Impl {
     return ref;
   }
 
+  // locate() for path ends, remembering the last answer: agents chasing one target ask for the
+  // same point many times a frame, and the mesh does not change.
+  struct TargetMemo {
+    bool valid = false;
+    float point[3] = {0, 0, 0};
+    float onMesh[3] = {0, 0, 0};
+    dtPolyRef ref = 0;
+  };
+  TargetMemo targetMemo;
+  dtPolyRef locateTarget(const float* p, float* onMesh) {
+    TargetMemo& t = targetMemo;
+    if (!(t.valid && p[0] == t.point[0] && p[1] == t.point[1] && p[2] == t.point[2])) {
+      t.ref = locate(p, t.onMesh);
+      std::copy(p, p + 3, t.point);
+      t.valid = true;
+    }
+    std::copy(t.onMesh, t.onMesh + 3, onMesh);
+    return t.ref;
+  }
+
   // The polygon nearest to `p` anywhere on the mesh.
   dtPolyRef locateAnywhere(const float* p, float* onMesh) const {
     float extents[3];
@@ -91,6 +114,79 @@ struct NavMesh::Impl {
     dtPolyRef ref = 0;
     if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, onMesh))) return 0;
     return ref;
+  }
+
+  // Whether polygon `b` shares an edge with polygon `a`.
+  bool adjacent(dtPolyRef a, dtPolyRef b) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(a, &tile, &poly))) return false;
+    for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next)
+      if (tile->links[i].ref == b) return true;
+    return false;
+  }
+
+  // The shortest path search; `count` is the number of polygons it left in `path`, `shortOfTarget`
+  // whether they end before `target`, the polygon nearest to the target (unreachable, or the
+  // search ran out).
+  NavPathStatus search(Vec3 from, Vec3 to, NavPathResult& out, int& count, bool& shortOfTarget, dtPolyRef& target) {
+    out.clear();
+    count = 0;
+    shortOfTarget = false;
+    target = 0;
+    if (!finite(from) || !finite(to)) return out.status;
+    const float fromP[3] = {from.x, from.y, from.z};
+    const float toP[3] = {to.x, to.y, to.z};
+    float start[3], end[3];
+    const dtPolyRef startRef = locate(fromP, start);
+    if (!startRef) return out.status;
+
+    bool partial = false;
+    dtPolyRef endRef = locateTarget(toP, end);
+    if (!endRef) {
+      partial = true;
+      endRef = locateAnywhere(toP, end);
+      if (!endRef) return out.status;
+    }
+    target = endRef;
+
+    const dtStatus found = query->findPath(startRef, endRef, start, end, &filter, path.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(found) || count == 0) {
+      count = 0;
+      return out.status;
+    }
+    if (dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_BUFFER_TOO_SMALL) ||
+        path[count - 1] != endRef) {
+      partial = true;
+      shortOfTarget = true;
+      // Aim for the point of the last reached polygon closest to the target.
+      float clamped[3];
+      if (dtStatusSucceed(query->closestPointOnPoly(path[count - 1], end, clamped, nullptr)))
+        std::copy(clamped, clamped + 3, end);
+    }
+    return corners(start, end, count, partial, out);
+  }
+
+  // The straight (string-pulled) corners from `start` to `end` through the first `count`
+  // polygons of `path`, on the detailed surface.
+  NavPathStatus corners(const float* start, const float* end, int count, bool partial, NavPathResult& out) {
+    int cornerCount = 0;
+    const dtStatus straight = query->findStraightPath(start, end, path.data(), count, cornerPoints.data(), nullptr,
+                                                      cornerPolys.data(), &cornerCount, kMaxCorners);
+    if (dtStatusFailed(straight) || cornerCount == 0) return out.status;
+    if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
+
+    // Room for a typical path at once, so agents re-planning every few frames stop allocating.
+    out.corners.reserve(static_cast<std::size_t>(std::max(cornerCount, 64)));
+    for (int i = 0; i < cornerCount; ++i) {
+      float* c = &cornerPoints[static_cast<std::size_t>(i) * 3];
+      // Corners come at polygon height; put them on the detailed surface.
+      float h = 0;
+      if (cornerPolys[i] && dtStatusSucceed(query->getPolyHeight(cornerPolys[i], c, &h))) c[1] = h;
+      out.corners.push_back({c[0], c[1], c[2]});
+    }
+    out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return out.status;
   }
 };
 
@@ -128,53 +224,71 @@ std::unique_ptr<NavMesh> NavMesh::adopt(dtNavMesh* mesh, int maxSearchNodes, flo
 }
 
 NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, NavPathResult& out) const {
-  out.clear();
+  int count = 0;
+  bool shortOfTarget = false;
+  dtPolyRef target = 0;
+  return impl_->search(from, to, out, count, shortOfTarget, target);
+}
+
+NavPathStatus NavMesh::findPath(Vec3 from, Vec3 to, NavPathResult& out, NavCorridor& corridor) const {
   Impl& m = *impl_;
-  if (!finite(from) || !finite(to)) return out.status;
+  int count = 0;
+  dtPolyRef target = 0;
+  const NavPathStatus status = m.search(from, to, out, count, corridor.shortOfTarget, target);
+  corridor.targetPolygon = target;
+  std::vector<std::uint64_t>& polys = corridor.polygons;
+  polys.clear();
+  if (status == NavPathStatus::Invalid) return status;
+  // Room to grow as the target moves on, so re-planning agents stop allocating once warm.
+  const auto size = static_cast<std::size_t>(count);
+  if (polys.capacity() < size + 16) polys.reserve(std::max<std::size_t>(2 * size, 128));
+  polys.assign(m.path.begin(), m.path.begin() + count);
+  return status;
+}
+
+bool NavMesh::followCorridor(Vec3 from, Vec3 to, NavCorridor& corridor, NavPathResult& out) const {
+  Impl& m = *impl_;
+  std::vector<std::uint64_t>& polys = corridor.polygons;
+  if (polys.empty() || !finite(from) || !finite(to)) return false;
   const float fromP[3] = {from.x, from.y, from.z};
   const float toP[3] = {to.x, to.y, to.z};
   float start[3], end[3];
   const dtPolyRef startRef = m.locate(fromP, start);
-  if (!startRef) return out.status;
-
-  bool partial = false;
-  dtPolyRef endRef = m.locate(toP, end);
-  if (!endRef) {
+  if (!startRef) return false;
+  const auto first = static_cast<std::size_t>(std::find(polys.begin(), polys.end(), startRef) - polys.begin());
+  if (first == polys.size()) return false;
+  // The end as the search takes it: on the mesh near the target, else the nearest polygon anywhere.
+  dtPolyRef endRef = m.locateTarget(toP, end);
+  bool partial = !endRef;
+  if (!endRef) endRef = m.locateAnywhere(toP, end);
+  if (!endRef) return false;
+  std::size_t last = polys.size() - 1;
+  if (corridor.shortOfTarget) {
+    // Still on the polygon the search could not reach: the nearest reachable polygon stays the
+    // corridor's last one until the next full search. (Anywhere else, reachable or not, searches.)
+    if (endRef != corridor.targetPolygon) return false;
     partial = true;
-    endRef = m.locateAnywhere(toP, end);
-    if (!endRef) return out.status;
-  }
-
-  int count = 0;
-  const dtStatus found =
-      m.query->findPath(startRef, endRef, start, end, &m.filter, m.path.data(), &count, kMaxPathPolys);
-  if (dtStatusFailed(found) || count == 0) return out.status;
-  if (dtStatusDetail(found, DT_PARTIAL_RESULT) || dtStatusDetail(found, DT_BUFFER_TOO_SMALL) ||
-      m.path[count - 1] != endRef) {
-    partial = true;
-    // Aim for the point of the last reached polygon closest to the target.
     float clamped[3];
-    if (dtStatusSucceed(m.query->closestPointOnPoly(m.path[count - 1], end, clamped, nullptr)))
+    if (dtStatusSucceed(m.query->closestPointOnPoly(static_cast<dtPolyRef>(polys.back()), end, clamped, nullptr)))
       std::copy(clamped, clamped + 3, end);
+  } else {
+    last = static_cast<std::size_t>(std::find(polys.begin() + first, polys.end(), endRef) - polys.begin());
+    if (last == polys.size()) {
+      // One polygon past the end: the target stepped over an edge of the last polygon.
+      if (polys.size() >= kMaxPathPolys || !m.adjacent(static_cast<dtPolyRef>(polys.back()), endRef)) return false;
+      polys.push_back(endRef);
+    }
   }
-
-  int cornerCount = 0;
-  const dtStatus straight = m.query->findStraightPath(start, end, m.path.data(), count, m.corners.data(), nullptr,
-                                                      m.cornerPolys.data(), &cornerCount, kMaxCorners);
-  if (dtStatusFailed(straight) || cornerCount == 0) return out.status;
-  if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
-
-  // Room for a typical path at once, so agents re-planning every few frames stop allocating.
-  out.corners.reserve(static_cast<std::size_t>(std::max(cornerCount, 64)));
-  for (int i = 0; i < cornerCount; ++i) {
-    float* c = &m.corners[static_cast<std::size_t>(i) * 3];
-    // Corners come at polygon height; put them on the detailed surface.
-    float h = 0;
-    if (m.cornerPolys[i] && dtStatusSucceed(m.query->getPolyHeight(m.cornerPolys[i], c, &h))) c[1] = h;
-    out.corners.push_back({c[0], c[1], c[2]});
+  polys.resize(last + 1);
+  polys.erase(polys.begin(), polys.begin() + static_cast<std::ptrdiff_t>(first));
+  const int count = static_cast<int>(polys.size());
+  std::copy(polys.begin(), polys.end(), m.path.begin());
+  if (m.corners(start, end, count, partial, out) == NavPathStatus::Invalid) {
+    out.clear();
+    corridor.clear();
+    return false;
   }
-  out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-  return out.status;
+  return true;
 }
 
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
@@ -201,6 +315,7 @@ float NavMesh::verticalTolerance() const noexcept { return impl_->vertical; }
 void NavMesh::setPointTolerance(float horizontal, float vertical) noexcept {
   if (std::isfinite(horizontal) && horizontal >= 0) impl_->horizontal = horizontal;
   if (std::isfinite(vertical) && vertical >= 0) impl_->vertical = vertical;
+  impl_->targetMemo.valid = false;
 }
 
 int NavMesh::polygonCount() const noexcept { return impl_->polygons; }

@@ -1,7 +1,8 @@
 #pragma once
 // Value types of navigation shared by the navigation service and the mesh: NavPathStatus,
-// NavPathResult, PathProgress, NavBuildSettings; and the stepping along a corner list.
+// NavPathResult, NavCorridor, PathProgress, NavBuildSettings; and the stepping along a corner list.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,22 @@ struct NavPathResult {
   void clear() noexcept {
     status = NavPathStatus::Invalid;
     corners.clear();
+  }
+};
+
+// The polygons a path crosses, from the one under its start to the one nearest to its end, kept so
+// that a destination moved a little can be re-planned along them without a new search. Only the
+// mesh that filled it reads it (`generation` says which).
+struct NavCorridor {
+  std::vector<std::uint64_t> polygons;
+  // They end at the reachable polygon nearest to the target's polygon, which they do not reach.
+  bool shortOfTarget = false;
+  std::uint64_t targetPolygon = 0;
+  std::uint64_t generation = 0;  // 0: empty
+  std::uint64_t searchedAt = 0;  // the navigation step of the search that found it
+  void clear() noexcept {
+    polygons.clear();
+    generation = 0;
   }
 };
 

@@ -93,6 +93,7 @@ NavigationWorld::~NavigationWorld() = default;
 
 bool NavigationWorld::rebuild() {
   built_ = true;
+  ++generation_;
   nearestValid_ = false;
   mesh_.reset();
   NavBuildSettings settings = defaults_;
@@ -162,7 +163,9 @@ void NavigationWorld::remove(NavAgent& agent) noexcept {
 }
 
 void NavigationWorld::step(Phase phase) {
-  if (phase != Phase::Navigation || agents_.empty()) return;
+  if (phase != Phase::Navigation) return;
+  ++steps_;
+  if (agents_.empty()) return;
   const float delta = world_.time().deltaTime();
   stepping_.assign(agents_.begin(), agents_.end());
   for (NavAgent* a : stepping_)
@@ -176,7 +179,16 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
   if (agent.pending_) {
     agent.pending_ = false;
     path.clear();
-    if (const NavMesh* m = mesh()) m->findPath(position, agent.destination_, path);
+    if (const NavMesh* m = mesh()) {
+      NavCorridor& corridor = agent.corridor_;
+      const bool kept = corridor.generation == generation_ && steps_ - corridor.searchedAt < kSearchEvery &&
+                        m->followCorridor(position, agent.destination_, corridor, path);
+      if (!kept) {
+        m->findPath(position, agent.destination_, path, corridor);
+        corridor.generation = corridor.polygons.empty() ? 0 : generation_;
+        corridor.searchedAt = steps_;
+      }
+    }
     // The first corner is the start itself.
     agent.nextCorner_ = std::min<std::size_t>(1, path.corners.size());
     if (path.status == NavPathStatus::Invalid) {
@@ -219,6 +231,7 @@ bool NavAgent::setDestination(Vec3 target) {
 void NavAgent::resetPath() noexcept {
   pending_ = false;
   path_.clear();
+  corridor_.clear();
   nextCorner_ = 0;
   remaining_ = 0;
 }

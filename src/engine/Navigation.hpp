@@ -1,7 +1,10 @@
 #pragma once
 // Navigation as a world service: the mesh is built from the colliders marked as navigation
 // geometry whenever a scene has been built, and agents walk it in the navigation phase at a
-// constant speed along the straight path (no acceleration, no avoidance), in scaled time.
+// constant speed along the straight path (no acceleration, no avoidance), in scaled time. An
+// agent keeps the polygons of its last searched path: a new destination on them or just past
+// their end is re-planned along them, and a full search runs again after kSearchEvery steps, when
+// the destination leaves them, or when the mesh was rebuilt.
 //
 // Scene settings: {"settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8,
 //                                              "maxClimb": 0.4, "maxSlope": 45, "cellSize": 0.15,
@@ -69,11 +72,17 @@ private:
   void remove(NavAgent& agent) noexcept;
   void advance(NavAgent& agent, float delta);
 
+  // Navigation steps after which a re-plan searches the mesh afresh even along a kept corridor,
+  // so that a target moving away round an obstacle finds the shorter way within a second.
+  static constexpr std::uint64_t kSearchEvery = 72;
+
   World& world_;
   NavBuildSettings defaults_;
   NavBuildSettings used_;
   std::unique_ptr<NavMesh> mesh_;
   bool built_ = false;
+  std::uint64_t generation_ = 0;  // counts the rebuilds; kept corridors name the one they came from
+  std::uint64_t steps_ = 0;
   std::vector<NavAgent*> agents_;
   std::vector<NavAgent*> stepping_;  // scratch: the agents of one step
   // The last nearestPoint query and its answer (the mesh only changes in rebuild).
@@ -147,6 +156,7 @@ private:
   bool pending_ = false;
   Vec3 destination_{};
   NavPath path_;
+  NavCorridor corridor_;
   std::size_t nextCorner_ = 0;
   float remaining_ = 0;
 };

@@ -551,10 +551,19 @@ void World::updatePass(bool late) {
       return !keep;
     });
     // Creation sequences are unique, so a plain sort is stable enough and needs no buffer.
-    std::sort(running_.begin(), running_.end(), [](const Component* a, const Component* b) {
+    auto before = [](const Component* a, const Component* b) {
       int pa = a->updatePriority(), pb = b->updatePriority();
       return pa != pb ? pa < pb : a->sequence_ < b->sequence_;
-    });
+    };
+    // Components started since the last pass were appended: a few (pooled voices, effects) are
+    // moved into place one by one, many (a scene coming up) sorted with the rest.
+    const auto sorted = std::is_sorted_until(running_.begin(), running_.end(), before);
+    if (running_.end() - sorted > 32) {
+      std::sort(running_.begin(), running_.end(), before);
+    } else {
+      for (auto it = sorted; it != running_.end(); ++it)
+        std::rotate(std::upper_bound(running_.begin(), it, *it, before), it, it + 1);
+    }
   }
   passBuffer_.assign(running_.begin(), running_.end());
   for (Component* c : passBuffer_) {

@@ -218,6 +218,52 @@ TEST_F(NavigationTest, StopResumeRotationWarpAndTimeScale) {
   EXPECT_FALSE(agent.setDestination({5, 0, 0})) << "not active and enabled";
 }
 
+// A stopped agent keeps its position, so each re-planned path can be set beside a fresh search
+// from the same point.
+TEST_F(NavigationTest, ARePlannedDestinationGivesTheCornersOfAFreshSearch) {
+  NavAgent& agent = startLayout();
+  agent.stop();
+  auto expectFresh = [&](Vec3 target, const char* what) {
+    ASSERT_TRUE(agent.setDestination(target)) << what;
+    world.step(kFrame);
+    NavPath fresh;
+    ASSERT_TRUE(agent.calculatePath(target, fresh)) << what;
+    EXPECT_EQ(agent.pathStatus(), fresh.status()) << what;
+    ASSERT_EQ(agent.pathCorners().size(), fresh.corners().size()) << what;
+    for (std::size_t i = 0; i < fresh.corners().size(); ++i)
+      EXPECT_TRUE(approxEqual(agent.pathCorners()[i], fresh.corners()[i], 1e-4f)) << what << ", corner " << i;
+  };
+  for (int i = 0; i < 30; ++i) expectFresh({5, 0, -3 + 0.1f * static_cast<float>(i)}, "the target walks");
+  expectFresh({5, 0, -9}, "a jump past the corridor's end");
+  expectFresh({-5, 0, 8}, "a jump to the agent's own side");
+  expectFresh({5, 0, 40}, "off the mesh");
+  expectFresh({5, 0, 2}, "back on it");
+  // Off the axis of the wall, so that one way round is the shorter.
+  for (int i = 0; i < 3; ++i) expectFresh({30, 0, 1 + 0.1f * static_cast<float>(i)}, "out of reach on the island");
+  expectFresh({4, 0, 2}, "within reach again");
+}
+
+TEST_F(NavigationTest, AKeptPathIsNotFollowedOnARebuiltMesh) {
+  NavAgent& agent = startLayout();
+  agent.stop();
+  ASSERT_TRUE(agent.setDestination({5, 0, -3}));
+  world.step(kFrame);
+  ASSERT_EQ(agent.pathStatus(), NavPathStatus::Complete);
+  ASSERT_LT(agent.pathCorners()[1].z, -6) << "round the south end of the wall";
+  // The south gap closes: the way round is now by the north end.
+  SceneObject& block = world.createObject("Block");
+  block.transform().setPosition({0, 1.5f, -8});
+  auto& box = block.addComponent<BoxCollider>();
+  box.setSize({0.5f, 3, 4.5f});
+  box.setNavigationGeometry(NavigationGeometry::Obstacle);
+  ASSERT_TRUE(world.service<NavigationWorld>().rebuild());
+  ASSERT_TRUE(agent.setDestination({5, 0, -2.9f}));
+  world.step(kFrame);
+  EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
+  ASSERT_GE(agent.pathCorners().size(), 3u);
+  EXPECT_GT(agent.pathCorners()[1].z, 6) << "round the north end";
+}
+
 TEST_F(NavigationTest, MeshFollowsTheScene) {
   world.service<NavigationWorld>();
   ASSERT_TRUE(world.start("Empty"));

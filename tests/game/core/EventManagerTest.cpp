@@ -265,6 +265,91 @@ TEST_F(EventManagerTest, ValuesReadBackOnlyAsTheTypeTheSenderPut) {
   EventManager::Dispatch(T::ON_WEAPON_RELOADED, args);
 }
 
+// More entries than the table keeps inline: the later ones still read, rewrite and clear.
+TEST_F(EventManagerTest, ManyEntriesReadBackAndTheReusedTableIsEmpty) {
+  auto& target = world.createObject("Anchor");
+  EventHash& args = EventManager::GetEventHashtable();
+  std::vector<std::string> keys;
+  for (int i = 0; i < 12; ++i) keys.push_back("ID_MANY_" + std::to_string(i));
+  for (int i = 0; i < 12; ++i) {
+    switch (i % 3) {
+      case 0: args.AddText(keys[i], "text" + std::to_string(i)); break;
+      case 1: args.AddInt(keys[i], i); break;
+      default: args.AddObject(keys[i], &target);
+    }
+  }
+  args.AddInt(keys[10], 100);  // past the inline entries: replaced in place
+  args.AddInt(keys[11], 110);  // an object entry becomes an integer
+  EXPECT_EQ(args.Count(), 12u);
+  for (int i = 0; i < 10; ++i) {
+    switch (i % 3) {
+      case 0: EXPECT_EQ(args.GetText(keys[i]), "text" + std::to_string(i)) << i; break;
+      case 1: EXPECT_EQ(args.GetInt(keys[i]), i) << i; break;
+      default: EXPECT_EQ(args.GetObject<engine::SceneObject>(keys[i]), &target) << i;
+    }
+  }
+  EXPECT_EQ(args.GetInt(keys[10]), 100);
+  EXPECT_EQ(args.GetInt(keys[11]), 110);
+  EXPECT_EQ(args.KindOf(keys[11]), EventHash::Kind::Int);
+  EXPECT_FALSE(args.ContainsKey("ID_MANY_12"));
+  EventManager::Dispatch(T::ON_WEAPON_RELOADED, args);
+
+  EventHash& again = EventManager::GetEventHashtable();
+  ASSERT_EQ(&again, &args);
+  for (const std::string& key : keys) EXPECT_FALSE(again.ContainsKey(key)) << key;
+  again.AddInt(keys[11], 1);
+  EXPECT_EQ(again.Count(), 1u);
+  EXPECT_EQ(again.GetInt(keys[11]), 1);
+  EXPECT_FALSE(again.ContainsKey(keys[2]));  // nothing left over from the last use
+  EventManager::Dispatch(T::ON_WEAPON_RELOADED, again);
+  EXPECT_EQ(world.logCapture()->count(engine::LogLevel::Error), 0u) << testing_support::logDump(world);
+}
+
+// A listener that sends the same event again once; the inner dispatch changes the chain.
+struct Reentrant {
+  Listener* removed = nullptr;
+  Listener* added = nullptr;
+  int depth = 0;
+  void onEvent(const EventHash&) {
+    g_calls.push_back(depth > 0 ? "r1" : "r0");
+    if (depth > 0) {
+      EventManager::UnsubscribeFrom(T::ON_TOUCHPAD_SWIPE, EventCallback::Make<&Listener::onEvent>(removed));
+      return;
+    }
+    ++depth;
+    send();
+    --depth;
+    EventManager::SubscribeTo(T::ON_TOUCHPAD_SWIPE, EventCallback::Make<&Listener::onEvent>(added));
+  }
+  static void send() { EventManager::Dispatch(T::ON_TOUCHPAD_SWIPE, EventManager::GetEventHashtable()); }
+};
+
+TEST_F(EventManagerTest, NestedDispatchOfTheSameEventKeepsEachWalkOnItsOwnChain) {
+  Listener removed{"removed"}, added{"added"};
+  Reentrant r{&removed, &added};
+  EventManager::SubscribeTo(T::ON_TOUCHPAD_SWIPE, EventCallback::Make<&Reentrant::onEvent>(&r));
+  EventManager::SubscribeTo(T::ON_TOUCHPAD_SWIPE, cb(removed));
+  Reentrant::send();
+  // Both walks began with [r, removed]: each still calls "removed"; "added" comes after.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r0", "r1", "removed", "removed"}));
+  EXPECT_EQ(bus->container(T::ON_TOUCHPAD_SWIPE)->callbackCount(), 2u);
+  EXPECT_EQ(freeTables(), 2u);
+
+  // Both walks have left: a change during the next walk again leaves that walk's chain alone.
+  EventManager::UnsubscribeFrom(T::ON_TOUCHPAD_SWIPE, EventCallback::Make<&Reentrant::onEvent>(&r));
+  Listener later{"later"}, last{"last"};
+  Mutator remover{&later, false};
+  EventManager::SubscribeTo(T::ON_TOUCHPAD_SWIPE, EventCallback::Make<&Mutator::onEvent>(&remover));
+  EventManager::SubscribeTo(T::ON_TOUCHPAD_SWIPE, cb(later));
+  EventManager::SubscribeTo(T::ON_TOUCHPAD_SWIPE, cb(last));
+  g_calls.clear();
+  Reentrant::send();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"added", "m", "later", "last"}));
+  g_calls.clear();
+  Reentrant::send();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"added", "m", "last"}));
+}
+
 TEST_F(EventManagerTest, EventNamesAndTheRenamedKey) {
   EXPECT_EQ(GAME_EVENT_TYPE_COUNT, 31);
   EXPECT_EQ(engine::enumName(T::ON_CONTROLLER_CHANGED), "ON_CONTROLLER_CHANGED");
