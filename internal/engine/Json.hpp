@@ -45,7 +45,8 @@ std::optional<Json> parseJson(std::string_view text, std::string* error = nullpt
                               std::vector<std::string>* duplicateKeys = nullptr);
 
 // True when the text is a document of the plain kind parseJson reads in its quick pass (most
-// data files): then parseJson surely gives a document. Builds nothing; false says only "maybe not".
+// data files; repeated keys allowed): then parseJson surely gives a document. Only validates,
+// building nothing; false says only "maybe not".
 bool jsonIsPlain(std::string_view text);
 
 // One file's text parsed as parseJson does (with the duplicate keys), kept for the process while

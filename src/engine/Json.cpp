@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <simdjson.h>
 
 namespace engine {
 
@@ -120,263 +121,124 @@ private:
   std::size_t pos_ = 0;
 };
 
-// The common case in one quick pass: a well-formed document without repeated keys, deep nesting,
-// exponents, escapes beyond the basic ones or a byte-order mark becomes the same document the
-// library's parser builds (same values, number kinds and key order), several times faster.
-// Anything else gives up (nullopt) and takes the full path, which has the exact messages.
-// Without `Build` it only answers whether the text is such a document (repeated keys allowed:
-// they do not stop a parse), building nothing.
-template <bool Build>
-class QuickJsonParser {
+// The common case through simdjson: a well-formed document without repeated keys becomes the
+// same document the library's parser builds (same values, number kinds and key order). Anything
+// else gives up (false) and takes the full path, which has the exact messages.
+class DocumentBuilder {
 public:
-  explicit QuickJsonParser(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit DocumentBuilder(std::string_view text) : text_(text) {}
 
-  std::optional<Json> run() {
-    Json out;
-    skipSpace();
-    if (!value(out, 0)) return std::nullopt;
-    skipSpace();
-    if (p_ != end_) return std::nullopt;
-    return out;
-  }
-
-private:
-  // Objects this large are left to the full parser (the repeated-key test here is linear).
-  static constexpr std::size_t kMaxQuickKeys = 256;
-
-  void skipSpace() noexcept {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-  }
-
-  bool value(Json& out, int depth) {
-    if (p_ == end_) return false;
-    switch (*p_) {
-      case '{': return object(out, depth + 1);
-      case '[': return array(out, depth + 1);
-      case '"': {
-        if constexpr (!Build) return string(nullptr);
-        std::string text;
-        if (!string(&text)) return false;
-        out = std::move(text);
+  bool build(simdjson::dom::element e, Json& out) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+      case Type::OBJECT: return object(e.get_object().value_unsafe(), out);
+      case Type::ARRAY: {
+        const simdjson::dom::array items = e.get_array().value_unsafe();
+        out = Json::array();
+        auto& array = out.get_ref<Json::array_t&>();
+        array.reserve(items.size());
+        for (simdjson::dom::element item : items)
+          if (!build(item, array.emplace_back())) return false;
         return true;
       }
-      case 't': return literal("true", Json(true), out);
-      case 'f': return literal("false", Json(false), out);
-      case 'n': return literal("null", Json(nullptr), out);
-      default: return number(out);
-    }
-  }
-
-  bool literal(std::string_view word, Json&& v, Json& out) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
-    p_ += word.size();
-    if constexpr (Build) out = std::move(v);
-    return true;
-  }
-
-  bool object(Json& out, int depth) {
-    if (depth >= kJsonMaxDepth) return false;
-    ++p_;
-    if constexpr (Build) out = Json::object();
-    Json ignored;
-    skipSpace();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
-      return true;
-    }
-    while (true) {
-      skipSpace();
-      if (p_ == end_ || *p_ != '"') return false;
-      std::string key;
-      if (!string(Build ? &key : nullptr)) return false;
-      skipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      skipSpace();
-      Json* member = &ignored;
-      if constexpr (Build) {
-        auto& members = out.get_ref<Json::object_t&>();
-        if (members.size() >= kMaxQuickKeys) return false;
-        for (const auto& m : members)
-          if (m.first == key) return false;
-        member = &members.emplace_back(std::move(key), Json()).second;
-      }
-      if (!value(*member, depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      return true;
-    }
-  }
-
-  bool array(Json& out, int depth) {
-    if (depth >= kJsonMaxDepth) return false;
-    ++p_;
-    if constexpr (Build) out = Json::array();
-    Json ignored;
-    skipSpace();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      return true;
-    }
-    while (true) {
-      skipSpace();
-      Json* item = &ignored;
-      if constexpr (Build) item = &out.get_ref<Json::array_t&>().emplace_back();
-      if (!value(*item, depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      return true;
-    }
-  }
-
-  // At the opening quote; the text goes to `out` when there is one.
-  bool string(std::string* out) {
-    const char* run = ++p_;
-    while (p_ != end_) {
-      const auto c = static_cast<unsigned char>(*p_);
-      if (c == '"') {
-        if (out) out->append(run, p_);
-        ++p_;
+      case Type::STRING: out = e.get_string().value_unsafe(); return true;
+      case Type::INT64: {
+        // The library keeps integers unsigned unless written with a minus sign, "-0" too.
+        const std::int64_t i = e.get_int64().value_unsafe();
+        if (i < 0) out = i;
+        else if (i > 0 || !hasNegativeZero()) out = std::uint64_t(i);
+        else return false;
         return true;
       }
-      if (c < 0x20) return false;
-      if (c == '\\') {
-        if (out) out->append(run, p_);
-        if (!escape(out)) return false;
-        run = p_;
-      } else if (c >= 0x80) {
-        if (!utf8Sequence()) return false;
-      } else {
-        ++p_;
-      }
+      case Type::UINT64: out = e.get_uint64().value_unsafe(); return true;
+      case Type::DOUBLE: out = e.get_double().value_unsafe(); return true;
+      case Type::BOOL: out = e.get_bool().value_unsafe(); return true;
+      case Type::NULL_VALUE: out = nullptr; return true;
     }
     return false;
   }
 
-  bool escape(std::string* out) {
-    if (++p_ == end_) return false;
-    const char c = *p_++;
-    const auto put = [out](char ch) {
-      if (out) *out += ch;
-      return true;
-    };
-    switch (c) {
-      case '"': return put('"');
-      case '\\': return put('\\');
-      case '/': return put('/');
-      case 'b': return put('\b');
-      case 'f': return put('\f');
-      case 'n': return put('\n');
-      case 'r': return put('\r');
-      case 't': return put('\t');
-      case 'u': break;
-      default: return false;
+private:
+  // Up to this many keys an object is searched for a repeated key in place, beyond through a set.
+  static constexpr std::size_t kLinearKeys = 32;
+
+  bool object(simdjson::dom::object fields, Json& out) {
+    // A repeated key goes to the full path, which reports it.
+    const bool linear = fields.size() <= kLinearKeys;
+    if (!linear) {
+      std::unordered_set<std::string_view> seen;
+      seen.reserve(fields.size());
+      for (const simdjson::dom::key_value_pair field : fields)
+        if (!seen.insert(field.key).second) return false;
     }
-    // Only code points of the basic plane outside the surrogates; pairs go to the full parser.
-    if (end_ - p_ < 4) return false;
-    unsigned code = 0;
-    const auto r = std::from_chars(p_, p_ + 4, code, 16);
-    if (r.ec != std::errc() || r.ptr != p_ + 4 || *p_ == '+' || *p_ == '-') return false;
-    p_ += 4;
-    if (code >= 0xD800 && code <= 0xDFFF) return false;
-    if (code < 0x80) {
-      put(static_cast<char>(code));
-    } else if (code < 0x800) {
-      put(static_cast<char>(0xC0 | (code >> 6)));
-      put(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      put(static_cast<char>(0xE0 | (code >> 12)));
-      put(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      put(static_cast<char>(0x80 | (code & 0x3F)));
+    out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    members.reserve(fields.size());
+    for (const simdjson::dom::key_value_pair field : fields) {
+      if (linear)
+        for (const auto& m : members)
+          if (m.first == field.key) return false;
+      if (!build(field.value, members.emplace_back(std::string(field.key), Json()).second)) return false;
     }
     return true;
   }
 
-  // One well-formed UTF-8 sequence (the ranges of RFC 3629), stepped over.
-  bool utf8Sequence() {
-    const auto b = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-    const auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
-    const std::ptrdiff_t left = end_ - p_;
-    const unsigned char c = b(0);
-    std::ptrdiff_t n = 0;
-    if (in(c, 0xC2, 0xDF)) n = left >= 2 && in(b(1), 0x80, 0xBF) ? 2 : 0;
-    else if (c == 0xE0) n = left >= 3 && in(b(1), 0xA0, 0xBF) && in(b(2), 0x80, 0xBF) ? 3 : 0;
-    else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) n = left >= 3 && in(b(1), 0x80, 0xBF) && in(b(2), 0x80, 0xBF) ? 3 : 0;
-    else if (c == 0xED) n = left >= 3 && in(b(1), 0x80, 0x9F) && in(b(2), 0x80, 0xBF) ? 3 : 0;
-    else if (c == 0xF0) n = left >= 4 && in(b(1), 0x90, 0xBF) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
-    else if (in(c, 0xF1, 0xF3)) n = left >= 4 && in(b(1), 0x80, 0xBF) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
-    else if (c == 0xF4) n = left >= 4 && in(b(1), 0x80, 0x8F) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
-    p_ += n;
-    return n != 0;
+  // Whether the text may hold the integer "-0" (anywhere, strings too: it only costs the full path).
+  bool hasNegativeZero() {
+    if (negativeZero_ == Unknown) {
+      negativeZero_ = No;
+      for (std::size_t at = text_.find("-0"); at != std::string_view::npos; at = text_.find("-0", at + 2)) {
+        const char next = at + 2 < text_.size() ? text_[at + 2] : ' ';
+        if (next != '.' && next != 'e' && next != 'E') {
+          negativeZero_ = Yes;
+          break;
+        }
+      }
+    }
+    return negativeZero_ == Yes;
   }
 
-  static bool digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-  // Integers as the library keeps them (unsigned unless negative), decimals as doubles; numbers
-  // with an exponent, out of range or very long go to the full parser and its range checks.
-  bool number(Json& out) {
-    const char* start = p_;
-    const bool negative = *p_ == '-';
-    if (negative) ++p_;
-    if (p_ == end_ || !digit(*p_)) return false;
-    if (*p_ == '0') ++p_;
-    else
-      while (p_ != end_ && digit(*p_)) ++p_;
-    bool integer = true;
-    if (p_ != end_ && *p_ == '.') {
-      integer = false;
-      ++p_;
-      if (p_ == end_ || !digit(*p_)) return false;
-      while (p_ != end_ && digit(*p_)) ++p_;
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) return false;
-    if (p_ - start > 64) return false;
-    if constexpr (!Build) {
-      // An integer beyond 64 bits parses too (as a decimal), but is left to the full parser here.
-      if (!integer) return true;
-      std::uint64_t u = 0;
-      const auto r = std::from_chars(start + negative, p_, u);
-      return r.ec == std::errc() && r.ptr == p_ && (!negative || u <= (std::uint64_t(1) << 63));
-    }
-    if (!integer) {
-      double d = 0;
-      const auto r = std::from_chars(start, p_, d);
-      if (r.ec != std::errc() || r.ptr != p_) return false;
-      out = d;
-    } else if (negative) {
-      std::int64_t i = 0;
-      const auto r = std::from_chars(start, p_, i);
-      if (r.ec != std::errc() || r.ptr != p_) return false;
-      out = i;
-    } else {
-      std::uint64_t u = 0;
-      const auto r = std::from_chars(start, p_, u);
-      if (r.ec != std::errc() || r.ptr != p_) return false;
-      out = u;
-    }
-    return true;
-  }
-
-  const char* p_;
-  const char* end_;
+  std::string_view text_;
+  enum { Unknown, No, Yes } negativeZero_ = Unknown;
 };
+
+// Texts up to this size share one parser per thread, which keeps its buffers; a larger one gets
+// a parser of its own, so that the buffers do not outlive it.
+constexpr std::size_t kSharedParserText = 4u << 20;
+
+// simdjson's verdict on a text, nesting bounded as the full path bounds it; the element lives
+// as long as the parser. nullopt on any error (the full path gives the message).
+std::optional<simdjson::dom::element> parseDocument(simdjson::dom::parser& parser, std::string_view text) {
+  if (parser.max_depth() != std::size_t(kJsonMaxDepth) && parser.allocate(text.size(), kJsonMaxDepth) != simdjson::SUCCESS)
+    return std::nullopt;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  return root;
+}
+
+template <typename Use>
+auto withParser(std::string_view text, Use use) {
+  if (text.size() > kSharedParserText) {
+    simdjson::dom::parser own;
+    return use(own);
+  }
+  thread_local simdjson::dom::parser shared;
+  return use(shared);
+}
+
+std::optional<Json> quickParse(std::string_view text) {
+  return withParser(text, [text](simdjson::dom::parser& parser) -> std::optional<Json> {
+    const std::optional<simdjson::dom::element> root = parseDocument(parser, text);
+    Json out;
+    if (!root || !DocumentBuilder(text).build(*root, out)) return std::nullopt;
+    return out;
+  });
+}
 
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
-  if (std::optional<Json> quick = QuickJsonParser<true>(text).run()) return quick;
+  if (std::optional<Json> quick = quickParse(text)) return quick;
   std::vector<std::string> duplicates;
   std::string problem = JsonPreScan(text, duplicateKeys ? &duplicates : nullptr).run();
   if (!problem.empty()) {
@@ -394,7 +256,9 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
   }
 }
 
-bool jsonIsPlain(std::string_view text) { return QuickJsonParser<false>(text).run().has_value(); }
+bool jsonIsPlain(std::string_view text) {
+  return withParser(text, [text](simdjson::dom::parser& parser) { return parseDocument(parser, text).has_value(); });
+}
 
 std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::string text) {
   struct Kept {

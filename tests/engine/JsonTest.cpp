@@ -30,7 +30,15 @@ bool sameDocument(const Json& a, const Json& b) {
   return a == b;
 }
 
-// parseJson takes a quick path for plain documents: whatever the text, it must give what the
+// Doubles the two parsers must round alike: subnormals, the ends of the range, halfway
+// cases, more digits than 64 bits hold, underflow to zero.
+const std::string kDoubles =
+    "[4.9e-324, 2.4703282292062327e-324, 2.4703282292062328e-324, 2.2250738585072011e-308, "
+    "2.2250738585072014e-308, 1.7976931348623157e308, 1.7976931348623158e308, 9007199254740993.0, "
+    "1e23, 8.988465674311580536566680e307, 3.14159265358979323846264338327950288419716939937510, "
+    "0.000000000000000000000000000000000000000000001e-300, -1e-400, 7.2057594037927933e16, 0e0, -0e-5]";
+
+// parseJson reads plain documents through simdjson: whatever the text, it must give what the
 // library's own parser gives, or fail where it fails.
 TEST(Json, ParsesExactlyAsTheLibrary) {
   std::vector<std::string> texts = {
@@ -45,8 +53,21 @@ TEST(Json, ParsesExactlyAsTheLibrary) {
       // Failures
       "", "{", "{\"a\":1,}", "[1 2]", "[1,]", "\"\x01\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
       "\"\xE2\x82\"", R"("\ud800")", R"("\udc00x")", R"("\u12")", R"("\x")", "01", "1.", "-", ".5", "+1", "tru", "truex",
-      R"({"a" 1})", R"({a:1})", "[1]x", "[1] [2]", "\"open", "{\"a\":1", "nul\x00l", "[1,\x00]"};
+      R"({"a" 1})", R"({a:1})", "[1]x", "[1] [2]", "\"open", "{\"a\":1", "nul\x00l", "[1,\x00]",
+      std::string("[1]\0", 4), std::string("\"a\0\"", 4), "\f1", "[1]\xEF\xBB\xBF", R"("\udc00\ud800")",
+      kDoubles,
+      // The integer "-0" is signed to the library, "0" unsigned; a "-0" in a string changes nothing.
+      R"([0, -0, [-0], {"z": -0, "o": 0}, -0.0])", R"({"id": "grunt-0", "n": 0, "m": [0]})",
+      R"([9223372036854775807, 9223372036854775808, -9223372036854775807, 1])"};
+  // Objects past the size searched in place for a repeated key.
+  std::string wide = "{", repeated;
+  for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  repeated = wide + R"("k7": "again"})";
+  wide += R"("last": {}})";
+  texts.push_back(wide);
+  texts.push_back(repeated);
   EXPECT_TRUE(jsonIsPlain(texts[0]) && jsonIsPlain(texts[1]) && jsonIsPlain(texts[2]));
+  EXPECT_TRUE(jsonIsPlain(kDoubles)) << "compared on the quick path, not the library's";
   EXPECT_TRUE(jsonIsPlain(R"({"k":1,"k":2})")) << "a repeated key does not stop a parse";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(VELDRUN_DATA_DIR)) {
     std::string text;
@@ -64,9 +85,23 @@ TEST(Json, ParsesExactlyAsTheLibrary) {
     // The start-up check trusts a "plain" answer without parsing.
     if (jsonIsPlain(text)) {
       EXPECT_TRUE(library.has_value()) << text.substr(0, 200);
+      EXPECT_TRUE(ours.has_value()) << text.substr(0, 200);
     }
     if (ours) EXPECT_TRUE(sameDocument(*ours, *library)) << text.substr(0, 200);
     else EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+// "Plain" promises a document: what parseJson refuses although the library may take it (nesting
+// past the bound, numbers past double range) is never plain.
+TEST(Json, PlainOnlyWhereParseJsonSucceeds) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(jsonIsPlain(nested(kJsonMaxDepth)));
+  EXPECT_TRUE(parseJson(nested(kJsonMaxDepth)));
+  for (const std::string& text : {nested(kJsonMaxDepth + 1), std::string("[1e400]"), std::string("-1.8e308"),
+                                  std::string(R"({"a": [1, {"b": 1.7976931348623159e308}]})")}) {
+    EXPECT_FALSE(jsonIsPlain(text)) << text.substr(0, 40);
+    EXPECT_FALSE(parseJson(text)) << text.substr(0, 40);
   }
 }
 
