@@ -224,6 +224,11 @@ void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo* t
   Component& c = *component;
   c.object_ = this;
   c.type_ = type;
+  // The registered type tells for components its factory made; others keep what they were made with.
+  if (type && type->typeIndex() == std::type_index(typeid(c))) {
+    c.hasUpdate_ = type->hasUpdate();
+    c.hasLateUpdate_ = type->hasLateUpdate();
+  }
   components_.push_back(std::move(component));
   world_->componentAttached(c);
 }
