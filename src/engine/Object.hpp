@@ -69,6 +69,8 @@ public:
 private:
   friend class World;
   void touched();
+  template <class V>
+  bool unchanged(const V& value, const V& current) const noexcept;
   void refreshPlacement() const;
   static void invalidate(Transform& t, bool self);
   SceneObject* owner_;

@@ -168,6 +168,23 @@ TEST_F(WorldTest, TimeScaleAppliesFromTheNextFrame) {
   EXPECT_DOUBLE_EQ(world.time().unscaledTime(), 0.5);
 }
 
+TEST_F(WorldTest, SettingTheSamePlacementMovesNothing) {
+  World world;
+  auto& parent = world.createObject("parent");
+  auto& child = world.createObject("child", &parent);
+  parent.transform().setLocalPosition({1, 2, 3});
+  child.transform().setLocalPosition({0, 0, 1});
+  const Vec3 before = child.transform().position();
+  const std::uint64_t epoch = world.transformEpoch();
+  parent.transform().setLocalPosition({1, 2, 3});
+  child.transform().setLocalRotation(Quat{});
+  child.transform().setLocalScale(Vec3::one());
+  EXPECT_EQ(world.transformEpoch(), epoch) << "same bits: no change";
+  parent.transform().setLocalPosition({1, 2, 3.5f});
+  EXPECT_NE(world.transformEpoch(), epoch);
+  EXPECT_FLOAT_EQ(child.transform().position().z, before.z + 0.5f) << "the child's cached placement follows";
+}
+
 TEST_F(WorldTest, TransformsKeepWorldPlacementWhenReparented) {
   World world;
   auto& parent = world.createObject("parent");
