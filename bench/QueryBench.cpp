@@ -1,7 +1,8 @@
 // Physics queries through the component layer as the level grows: nearest-hit rays of 15 m over a
 // 100 x 100 m level with 10 to 10,000 colliders, a ray right after one collider moved, and the
 // trigger step at constant density (the level grows with the count) with a tenth of the
-// colliders moving. Figures: ray.ns.N, ray_after_move.ns.N, trigger.us.N.
+// colliders moving, and sight rays through a crowd piled around one point. Figures: ray.ns.N,
+// ray_after_move.ns.N, trigger.us.N, crowd_ray.ns.
 #include <benchmark/benchmark.h>
 
 #include "BenchScenes.hpp"
@@ -113,5 +114,48 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(f->physics.triggerPairCount());
 }
 BENCHMARK(BM_TriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A crowd piled around the player, as chasers end up without crowd avoidance: 100 standing
+// capsules within 2.5 m of the player on a level-sized floor with 200 obstacles, each casting a
+// sight ray from its eye to the player's chest. Figure: crowd_ray.ns (per ray).
+void BM_CrowdSightRays(benchmark::State& state) {
+  static std::unique_ptr<World> world;
+  static std::vector<SceneObject*> crowd;
+  static SceneObject* player = nullptr;
+  if (!world) {
+    registerEngineTypes(TypeRegistry::global());
+    world = std::make_unique<World>();
+    Rng rng(5);
+    bench_scenes::addObstacleFloor(*world, rng);
+    player = &world->createObject("Player");
+    player->transform().setPosition({3, 0, 4});
+    auto& body = player->addComponent<CapsuleCollider>();
+    body.setShape(0.3f, 1.8f);
+    body.setCenter({0, 0.9f, 0});
+    for (int i = 0; i < 100; ++i) {
+      SceneObject& o = world->createObject("Chaser");
+      const float a = rng.range(0, 2 * kPi), r = 0.6f + 1.9f * std::sqrt(rng.range(0, 1));
+      o.transform().setPosition({3 + r * std::cos(a), 0, 4 + r * std::sin(a)});
+      auto& c = o.addComponent<CapsuleCollider>();
+      c.setShape(0.35f, 1.8f);
+      c.setCenter({0, 0.9f, 0});
+      o.addComponent<RigidBody>().setKinematic(true);
+      crowd.push_back(&o);
+    }
+  }
+  PhysicsWorld& physics = world->service<PhysicsWorld>();
+  const Vec3 chest = player->transform().position() + Vec3{0, 1.2f, 0};
+  std::size_t i = 0, seen = 0;
+  for (auto _ : state) {
+    const Vec3 eye = crowd[i++ % crowd.size()]->transform().position() + Vec3{0, 1.6f, 0};
+    const Vec3 to = chest - eye;
+    const float reach = length(to);
+    const auto hit = physics.raycast({eye, to / reach}, reach, kAllLayers);
+    seen += hit && &hit->collider->object() == player;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["seen_ratio"] = static_cast<double>(seen) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CrowdSightRays);
 
 }  // namespace

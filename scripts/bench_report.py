@@ -48,6 +48,7 @@ for n in (1000, 10000):
     add(f"ray_after_move.ns.{n}", ns(f"BM_RayAfterMove/{n}"), "ns")
 for n in (100, 1000, 10000):
     add(f"trigger.us.{n}", ns(f"BM_TriggerStep/{n}"), "us", 1e3)
+add("crowd_ray.ns", ns("BM_CrowdSightRays"), "ns")
 for n in (1, 4, 16, 64):
     add(f"dispatch.bus_ns.{n}", ns(f"BM_Dispatch/{n}"), "ns")
 for n in (1, 4, 16, 64):

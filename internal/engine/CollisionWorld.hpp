@@ -58,8 +58,9 @@ public:
   // overlapping. Sorted by (trigger, other). `out` is replaced, its capacity kept.
   void computeTriggerOverlaps(std::vector<TriggerPair>& out);
 
-  // Enabled solid (non-trigger) bodies whose bounding boxes meet the box [lo, hi], in the
-  // broadphase's order. `out` is replaced, its capacity kept. The rigid-body dynamics uses it to
+  // Enabled solid (non-trigger) bodies whose loose boxes meet the box [lo, hi], in id order. A
+  // body's loose box holds its bounding box: it is the box a margin wider, kept while the body
+  // moves within it. `out` is replaced, its capacity kept. The rigid-body dynamics uses it to
   // find what its bodies may touch.
   void solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const;
 

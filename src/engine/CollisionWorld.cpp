@@ -38,6 +38,10 @@ struct Body {
   BodyId id;
   bool inWorld = false;
   bool listedMover = false;                 // in the list of enabled movable bodies
+  // Its bounding box (grown by the contact threshold once it moved), and the looser box a box
+  // query meets: it follows the box only when the box leaves it, then a margin wider.
+  btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};
+  btVector3 looseLo{0, 0, 0}, looseHi{0, 0, 0};
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
   bool rayTrigger = false;                  // which ray tree holds that entry
   // The last character move that ended where it started (a character at rest): the same move
@@ -73,31 +77,46 @@ bool segmentEntry(const btVector3& from, const btVector3& inverse, const float* 
   return true;
 }
 
-// What a ray needs of a body's shape, copied out of it: its placement, kind and dimensions
-// (sphere: radius; capsule: radius, half height; box: half extents with the margin).
-struct RayShape {
-  btTransform xf;
-  btVector3 size;
+// What a ray needs of a body's shape, copied out of it into one cache line: its placement, kind
+// and dimensions (sphere: radius; capsule: radius, half height; box: half extents with the margin).
+struct alignas(64) RayShape {
+  float basis[9];  // rows
+  float origin[3];
+  float dims[3];
   ShapeKind kind;
+
+  btTransform xf() const {
+    return btTransform(btMatrix3x3(basis[0], basis[1], basis[2], basis[3], basis[4], basis[5], basis[6], basis[7],
+                                   basis[8]),
+                       btVector3(origin[0], origin[1], origin[2]));
+  }
+  btVector3 size() const { return btVector3(dims[0], dims[1], dims[2]); }
 };
 
 RayShape rayShapeOf(const Body& b) {
-  RayShape r{b.object.getWorldTransform(), btVector3(0, 0, 0), b.desc.shape.kind};
+  RayShape r{};
+  const btTransform& xf = b.object.getWorldTransform();
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) r.basis[3 * row + col] = xf.getBasis()[row][col];
+  for (int i = 0; i < 3; ++i) r.origin[i] = xf.getOrigin()[i];
+  r.kind = b.desc.shape.kind;
+  btVector3 size(0, 0, 0);
   const btCollisionShape* shape = b.shape.get();
   switch (b.desc.shape.kind) {
     case ShapeKind::Sphere:
-      r.size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
+      size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
       break;
     case ShapeKind::Capsule: {
       const auto* c = static_cast<const btCapsuleShape*>(shape);
-      r.size.setValue(c->getRadius(), c->getHalfHeight(), 0);
+      size.setValue(c->getRadius(), c->getHalfHeight(), 0);
       break;
     }
     case ShapeKind::Box:
     default:
-      r.size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
       break;
   }
+  for (int i = 0; i < 3; ++i) r.dims[i] = size[i];
   return r;
 }
 
@@ -108,12 +127,13 @@ RayShape rayShapeOf(const Body& b) {
 // a body only for a box it enters. Moved bodies change columns only when their box leaves its
 // columns; bodies that join rebuild the grid (at the next ray), leaving ones are marked off.
 struct RayTree {
-  static constexpr std::uint32_t kLayerBits = 31u, kOff = 1u << 6;
+  static constexpr std::uint32_t kLayerBits = 31u, kMovable = 1u << 5, kOff = 1u << 6;
   struct Item {
     float lo[3];
     std::uint32_t body;  // id
     float hi[3];
-    std::uint32_t bits;  // layer | kOff
+    std::uint16_t bits;  // layer | kMovable | kOff
+    std::uint16_t mark;  // the last look-up that met it (beside the box: one memory read)
   };
   struct Span {  // the columns an item is listed in, inclusive
     std::int32_t x0, z0, x1, z1;
@@ -121,23 +141,43 @@ struct RayTree {
   };
   std::vector<Item> items;
   std::vector<RayShape> shapes;  // per item, in the same order
+  std::vector<void*> owners;     // per item: the body's, for a hit
   std::vector<Span> spans;       // per item (large items: none)
-  std::vector<std::uint32_t> seen;  // per item: the last ray that tested it
-  // Column x + z * nx lists cellSize of the items in slots from cellStart, with room for
-  // cellRoom: moves shift items between columns without allocating; a full column rebuilds.
-  std::vector<std::uint32_t> cellStart, cellSize, cellRoom, slots;
+  // Column x + z * nx lists `size` of the items in slots from `start`, with room for `room`:
+  // moves shift items between columns without allocating; a full column rebuilds. `layers` has
+  // a bit for each layer listed there (perhaps more), so a ray skips columns of other layers.
+  struct Cell {
+    std::uint32_t start, size, room, layers;
+  };
+  std::vector<Cell> cells;
+  std::vector<std::uint32_t> slots;
   float x0 = 0, z0 = 0, cell = 1, inverseCell = 1;
   std::int32_t nx = 0, nz = 0;
-  std::uint32_t rayStamp = 0;
+  std::uint16_t rayStamp = 0;
   bool dirty = true;
+  std::uint64_t generation = 0;  // counts rebuilds: item indices change
   std::size_t off = 0;
   bool triggers = false;  // holds the trigger volumes, or else the solids
   // Items [0, large) are the few whose footprint covers a good part of the whole (floors, long
   // walls): every ray tests them first, and they do not fill every column.
   std::uint32_t large = 0;
   static constexpr std::uint32_t kMaxLarge = 16;
+  // A column that lists more than kCrowded items (a crowd piled in one spot) gets a finer grid of
+  // kSub x kSub of its own, made when a ray first walks it and dropped when its items change.
+  static constexpr std::uint32_t kCrowded = 24, kSub = 8, kNoColumn = 0xffffffffu;
+  struct SubGrid {
+    std::uint32_t column = kNoColumn;
+    bool valid = false;
+    std::array<std::uint32_t, kSub * kSub + 1> start{};  // sub-column k lists slots [start[k], start[k + 1])
+    std::vector<std::uint32_t> slots;
+  };
+  std::vector<SubGrid> subGrids;  // a few, made together with room enough, then reused
+  std::size_t nextSubGrid = 0;
+  static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 1024;
 
-  static std::uint32_t bitsOf(int layer) noexcept { return static_cast<std::uint32_t>(layer) & kLayerBits; }
+  static std::uint16_t bitsOf(const BodyDesc& d) noexcept {
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(d.layer) & kLayerBits) | (d.movable ? kMovable : 0u));
+  }
 
   static void setBox(Item& item, const btVector3& lo, const btVector3& hi) noexcept {
     for (int i = 0; i < 3; ++i) {
@@ -161,25 +201,106 @@ struct RayTree {
   void list(std::uint32_t item, const Span& span) {
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
-        const auto c = static_cast<std::size_t>(x + z * nx);
-        if (cellSize[c] == cellRoom[c]) {
+        Cell& c = cells[static_cast<std::size_t>(x + z * nx)];
+        if (c.size == c.room) {
           dirty = true;  // a new grid with more room
           return;
         }
-        slots[cellStart[c] + cellSize[c]++] = item;
+        slots[c.start + c.size++] = item;
+        c.layers |= 1u << (items[item].bits & kLayerBits);
+        if (c.size > kCrowded) dropSubGrid(static_cast<std::uint32_t>(x + z * nx));
       }
+  }
+
+  void dropSubGrid(std::uint32_t column) noexcept {
+    for (SubGrid& g : subGrids)
+      if (g.column == column) g.valid = false;
+  }
+
+  // The item's box changed within the same columns: the finer grids there are out of date.
+  void touchCrowded(const Span& span) noexcept {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x) {
+        const auto column = static_cast<std::uint32_t>(x + z * nx);
+        if (cells[column].size > kCrowded) dropSubGrid(column);
+      }
+  }
+
+  // The finer grid of a crowded column, made now if it is missing or out of date; null when the
+  // column lists too many items for one (the column is walked whole then).
+  const SubGrid* subGridOf(std::uint32_t column) {
+    SubGrid* g = nullptr;
+    for (SubGrid& s : subGrids)
+      if (s.column == column) {
+        if (s.valid) return &s;
+        g = &s;
+        break;
+      }
+    if (!g) {
+      if (subGrids.empty()) return nullptr;
+      g = &subGrids[nextSubGrid];
+      nextSubGrid = (nextSubGrid + 1) % kMaxSubGrids;
+    }
+    g->column = column;
+    g->valid = true;
+    const Cell& c = cells[column];
+    const float cx0 = x0 + cell * static_cast<float>(column % static_cast<std::uint32_t>(nx));
+    const float cz0 = z0 + cell * static_cast<float>(column / static_cast<std::uint32_t>(nx));
+    const float inverseSub = inverseCell * static_cast<float>(kSub);
+    const float margin = cell * 1e-3f;
+    auto subSpan = [&](std::uint32_t i, std::int32_t* out) {
+      const Item& item = items[i];
+      const float v[4] = {(item.lo[0] - margin - cx0) * inverseSub, (item.lo[2] - margin - cz0) * inverseSub,
+                          (item.hi[0] + margin - cx0) * inverseSub, (item.hi[2] + margin - cz0) * inverseSub};
+      for (int k = 0; k < 4; ++k)
+        out[k] = std::clamp(static_cast<std::int32_t>(std::floor(v[k])), 0, static_cast<std::int32_t>(kSub) - 1);
+    };
+    g->start.fill(0);
+    const std::uint32_t* first = slots.data() + c.start;
+    for (const std::uint32_t* it = first; it != first + c.size; ++it) {
+      std::int32_t sp[4];
+      subSpan(*it, sp);
+      for (std::int32_t z = sp[1]; z <= sp[3]; ++z)
+        for (std::int32_t x = sp[0]; x <= sp[2]; ++x) ++g->start[static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub)) + 1];
+    }
+    for (std::size_t k = 1; k < g->start.size(); ++k) g->start[k] += g->start[k - 1];
+    if (g->start.back() > kSubGridRoom) {
+      g->column = kNoColumn;
+      return nullptr;
+    }
+    g->slots.resize(g->start.back());
+    std::array<std::uint32_t, kSub * kSub> fill{};
+    for (const std::uint32_t* it = first; it != first + c.size; ++it) {
+      std::int32_t sp[4];
+      subSpan(*it, sp);
+      for (std::int32_t z = sp[1]; z <= sp[3]; ++z)
+        for (std::int32_t x = sp[0]; x <= sp[2]; ++x) {
+          const auto k = static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub));
+          g->slots[g->start[k] + fill[k]++] = *it;
+        }
+    }
+    return g;
+  }
+
+  void markLayer(std::uint32_t item, const Span& span) {
+    for (std::int32_t z = span.z0; z <= span.z1; ++z)
+      for (std::int32_t x = span.x0; x <= span.x1; ++x)
+        cells[static_cast<std::size_t>(x + z * nx)].layers |= 1u << (items[item].bits & kLayerBits);
   }
 
   void unlist(std::uint32_t item, const Span& span) {
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
-        const auto c = static_cast<std::size_t>(x + z * nx);
-        std::uint32_t* first = slots.data() + cellStart[c];
-        std::uint32_t* last = first + cellSize[c];
+        Cell& c = cells[static_cast<std::size_t>(x + z * nx)];
+        std::uint32_t* first = slots.data() + c.start;
+        std::uint32_t* last = first + c.size;
         std::uint32_t* it = std::find(first, last, item);
         if (it == last) continue;
         std::copy(it + 1, last, it);  // keeps the column's order
-        --cellSize[c];
+        if (c.size > kCrowded) dropSubGrid(static_cast<std::uint32_t>(x + z * nx));
+        --c.size;
+        c.layers = 0;
+        for (std::uint32_t* k = first; k != last - 1; ++k) c.layers |= 1u << (items[*k].bits & kLayerBits);
       }
   }
 
@@ -209,11 +330,10 @@ struct RayTree {
       if (!b || b->desc.trigger != triggers) continue;
       b->rayItem = kNoRayItem;
       if (!b->inWorld) continue;
-      const btBroadphaseProxy* q = b->object.getBroadphaseHandle();
       Item item{};
-      setBox(item, q->m_aabbMin, q->m_aabbMax);
+      setBox(item, b->boxLo, b->boxHi);
       item.body = b->id.value;
-      item.bits = bitsOf(b->desc.layer);
+      item.bits = bitsOf(b->desc);
       items.push_back(item);
     }
     large = splitLarge();
@@ -253,31 +373,36 @@ struct RayTree {
     });
     const std::size_t columns = static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz);
     spans.assign(n, Span{0, 0, -1, -1});
-    cellSize.assign(columns, 0);
+    cells.assign(columns, Cell{0, 0, 0, 0});
     for (std::uint32_t i = large; i < n; ++i) {
       spanOf(items[i], spans[i]);  // inside: the grid was made around them
       const Span& sp = spans[i];
       for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
-        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++cellSize[static_cast<std::size_t>(x + z * nx)];
+        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++cells[static_cast<std::size_t>(x + z * nx)].size;
     }
-    cellStart.resize(columns);
-    cellRoom.resize(columns);
     std::size_t total = 0;
     for (std::size_t c = 0; c < columns; ++c) {
-      cellStart[c] = static_cast<std::uint32_t>(total);
-      cellRoom[c] = 2 * cellSize[c] + 4;  // room for movers to come in
-      total += cellRoom[c];
-      cellSize[c] = 0;
+      cells[c].start = static_cast<std::uint32_t>(total);
+      cells[c].room = 2 * cells[c].size + 4;  // room for movers to come in
+      total += cells[c].room;
+      cells[c].size = 0;
     }
     slots.resize(total);
-    seen.assign(n, 0);
     rayStamp = 0;
     shapes.clear();
+    owners.clear();
     dirty = false;
+    ++generation;
+    for (SubGrid& g : subGrids) g.column = kNoColumn;
+    if (subGrids.empty() && n - large > kCrowded) {  // made here: none when a crowd forms later
+      subGrids.resize(kMaxSubGrids);
+      for (SubGrid& g : subGrids) g.slots.reserve(kSubGridRoom);
+    }
     for (std::uint32_t i = 0; i < n; ++i) {
       bodies[items[i].body]->rayItem = i;
       bodies[items[i].body]->rayTrigger = triggers;
       shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      owners.push_back(bodies[items[i].body]->desc.owner);
       if (i >= large) list(i, spans[i]);
     }
     off = 0;
@@ -288,20 +413,24 @@ struct RayTree {
     if (dirty) rebuild(bodies);
   }
 
-  // A new mark for `seen`: nothing looks visited under it yet.
-  std::uint32_t nextStamp() {
+  // A new mark for the items: nothing looks met under it yet.
+  std::uint16_t nextStamp() {
     if (++rayStamp == 0) {
-      std::fill(seen.begin(), seen.end(), 0);
+      for (Item& i : items) i.mark = 0;
       rayStamp = 1;
     }
     return rayStamp;
+  }
+
+  void noteOwner(const Body& b) {
+    if (!dirty && b.rayItem != kNoRayItem) owners[b.rayItem] = b.desc.owner;
   }
 
   // Calls f(item index) once for each item that is on and may meet the box [lo, hi]: the large
   // ones and those listed in the columns under the box.
   template <class F>
   void forEachNear(const btVector3& lo, const btVector3& hi, F&& f) {
-    const std::uint32_t stamp = nextStamp();
+    const std::uint16_t stamp = nextStamp();
     for (std::uint32_t i = 0; i < large; ++i)
       if (!(items[i].bits & kOff)) f(i);
     if (nx == 0) return;
@@ -314,11 +443,11 @@ struct RayTree {
     for (std::int32_t z = cz0; z <= cz1; ++z)
       for (std::int32_t x = cx0; x <= cx1; ++x) {
         const auto column = static_cast<std::size_t>(x + z * nx);
-        const std::uint32_t* first = slots.data() + cellStart[column];
-        for (const std::uint32_t* it = first; it != first + cellSize[column]; ++it) {
+        const std::uint32_t* first = slots.data() + cells[column].start;
+        for (const std::uint32_t* it = first; it != first + cells[column].size; ++it) {
           const std::uint32_t i = *it;
-          if (seen[i] == stamp || (items[i].bits & kOff)) continue;
-          seen[i] = stamp;
+          if (items[i].mark == stamp || (items[i].bits & kOff)) continue;
+          items[i].mark = stamp;
           f(i);
         }
       }
@@ -329,7 +458,7 @@ struct RayTree {
     if (!dirty) {
       Item& item = items[b.rayItem];
       if (!(item.bits & kOff)) ++off;
-      item.bits |= kOff;
+      item.bits = static_cast<std::uint16_t>(item.bits | kOff);
     }
     b.rayItem = kNoRayItem;
   }
@@ -344,14 +473,14 @@ struct RayTree {
     const std::uint32_t index = b.rayItem;
     Item& item = items[index];
     const bool wasOff = (item.bits & kOff) != 0;
-    item.bits = bitsOf(b.desc.layer) | (b.inWorld ? 0u : kOff);
+    const bool relayered = (item.bits & kLayerBits) != (bitsOf(b.desc) & kLayerBits);
+    item.bits = static_cast<std::uint16_t>(bitsOf(b.desc) | (b.inWorld ? 0u : kOff));
     if (!b.inWorld) {
       if (!wasOff && ++off * 2 > items.size()) dirty = true;
       return;
     }
     if (wasOff) --off;
-    const btBroadphaseProxy* q = b.object.getBroadphaseHandle();
-    setBox(item, q->m_aabbMin, q->m_aabbMax);
+    setBox(item, b.boxLo, b.boxHi);
     shapes[index] = rayShapeOf(b);
     if (index < large) return;
     Span span;
@@ -359,7 +488,11 @@ struct RayTree {
       dirty = true;  // left the grid: a new one around everything
       return;
     }
-    if (span == spans[index]) return;
+    if (span == spans[index]) {
+      if (relayered || wasOff) markLayer(index, span);
+      touchCrowded(span);
+      return;
+    }
     unlist(index, spans[index]);
     spans[index] = span;
     list(index, span);
@@ -375,18 +508,10 @@ struct LayerMatrix {
 const Body* bodyOf(const btCollisionObject* object) noexcept {
   return static_cast<const Body*>(object->getUserPointer());
 }
-const Body* bodyOf(const btBroadphaseProxy* proxy) noexcept {
-  return bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
 
 }  // namespace
 
 struct CollisionWorld::Impl {
-  // The broadphase pairs nothing: trigger pairs are looked up per mover in the grids.
-  struct NoPairs final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
-  };
-
   // Queries only: a contact test holds one algorithm (and at most one manifold) at a time, so
   // small pools do (the default ones take megabytes to fill at start-up).
   static btDefaultCollisionConstructionInfo smallPools() {
@@ -397,18 +522,26 @@ struct CollisionWorld::Impl {
   }
   btDefaultCollisionConfiguration configuration{smallPools()};
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;  // every enabled body: rays, sweeps, contact tests
+  // Holds no bodies: the grids find what is near, the world's pair tests and sweeps do the rest.
+  btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  NoPairs noPairs;
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
   std::vector<Body*> movers;
   bool moversDirty = false;
-  std::vector<const btDbvtNode*> boxStack;  // scratch of box queries
-  // Broadphase tree upkeep: leaves moved and added since the last incremental pass and rebuild.
-  int movedSinceTune = 0;
-  int addedSinceBuild = 0;
-  std::vector<btDbvtNode*> treeLeaves, treeInner, treeStack;  // rebuild scratch
+  std::uint64_t moversVersion = 0;  // counts new mover lists
+  struct MoverEntry {
+    std::uint32_t id, item;
+    bool trigger;
+  };
+  std::vector<MoverEntry> moverEntries;
+  std::uint64_t moverEntriesFor = ~std::uint64_t{0}, moverGeneration = 0;
+  std::vector<std::uint32_t> near;  // scratch of box queries and character moves
+  // Bounds of every box a body has had (they only grow): rays end past them.
+  btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
+  bool boundsSet = false;
+  // How far any loose box reaches past its body's box (it only grows).
+  btScalar looseReach = 0;
   RayTree rayTrees[2];  // solids, trigger volumes (rays that skip triggers never walk theirs)
   LayerMatrix layers;
   float skin = 0.01f;
@@ -421,17 +554,7 @@ struct CollisionWorld::Impl {
   std::uint64_t pairsRevision = 0;
   bool pairsValid = false;
 
-  Impl() {
-    rayTrees[1].triggers = true;
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&noPairs);
-    broadphase.m_deferedcollide = true;  // no pair search when a body moves
-    world.setForceUpdateAllAabbs(false);
-  }
-
-  ~Impl() {
-    for (auto& b : bodies)
-      if (b && b->inWorld) world.removeCollisionObject(&b->object);
-  }
+  Impl() { rayTrees[1].triggers = true; }
 
   Body* find(BodyId id) const noexcept {
     return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
@@ -447,11 +570,41 @@ struct CollisionWorld::Impl {
     updateAabb(b);
   }
 
+  void grow(const btVector3& lo, const btVector3& hi) noexcept {
+    if (!boundsSet) {
+      boundsLo = lo;
+      boundsHi = hi;
+      boundsSet = true;
+    }
+    boundsLo.setMin(lo);
+    boundsHi.setMax(hi);
+  }
+
+  // A body placed, reshaped or moved: its box grows by the contact threshold, and its loose box
+  // follows by the broadphase's rule (kept only when it still holds the box, replaced by the box
+  // alone when they are apart, and by the box a margin wider otherwise).
   void updateAabb(Body& b) {
     if (!b.inWorld) return;
-    world.updateSingleAabb(&b.object);
+    btVector3 lo, hi;
+    b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    b.boxLo = lo;
+    b.boxHi = hi;
+    grow(lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    btDbvtVolume loose = btDbvtVolume::FromMM(b.looseLo, b.looseHi);
+    if (!Intersect(loose, box)) {
+      loose = box;
+    } else if (!loose.Contain(box)) {
+      loose = box;
+      loose.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    }
+    b.looseLo = loose.Mins();
+    b.looseHi = loose.Maxs();
+    for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
     noteRay(b);
-    ++movedSinceTune;
   }
 
   void noteRay(Body& b) {
@@ -478,12 +631,14 @@ struct CollisionWorld::Impl {
     if (in == b.inWorld) return;
     ++revision;
     if (in) {
-      world.addCollisionObject(&b.object);
+      // A body joins with its shape's box as it is, and its loose box is that box.
+      b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), b.boxLo, b.boxHi);
+      b.looseLo = b.boxLo;
+      b.looseHi = b.boxHi;
+      grow(b.boxLo, b.boxHi);
       b.inWorld = true;
-      ++addedSinceBuild;
       syncFlags(b);
     } else {
-      world.removeCollisionObject(&b.object);
       b.inWorld = false;
       noteRay(b);
       noteMover(b);
@@ -499,31 +654,9 @@ struct CollisionWorld::Impl {
         if (b->listedMover) movers.push_back(b.get());
       }
       moversDirty = false;
+      ++moversVersion;
     }
     return movers;
-  }
-
-  // Calls f(proxy) for the leaves of a broadphase whose tree boxes meet [lo, hi], in the order
-  // the library's own box query gives them, without its per-query allocation.
-  template <class F>
-  void leavesInBox(const btDbvtBroadphase& phase, const btVector3& lo, const btVector3& hi, F&& f) {
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    for (const btDbvt& set : phase.m_sets) {
-      if (!set.m_root) continue;
-      boxStack.clear();
-      boxStack.push_back(set.m_root);
-      while (!boxStack.empty()) {
-        const btDbvtNode* n = boxStack.back();
-        boxStack.pop_back();
-        if (!Intersect(n->volume, box)) continue;
-        if (n->isinternal()) {
-          boxStack.push_back(n->childs[0]);
-          boxStack.push_back(n->childs[1]);
-        } else {
-          f(static_cast<const btBroadphaseProxy*>(n->data));
-        }
-      }
-    }
   }
 
   // Pose position of a body whose collision object sits at `center`.
@@ -533,83 +666,21 @@ struct CollisionWorld::Impl {
     return fromBt(center - quatRotate(toBt(p.rotation), toBt(c)));
   }
 
-  // Keeps the query tree shallow: a full rebuild once many leaves were added since the last one
-  // (a scene load), and otherwise re-insertion passes in proportion to the leaves that moved,
-  // since moved leaves are re-inserted where they fit first, not where the tree stays balanced.
-  // Re-links the tree's own nodes into a median split along the longest axis of the leaves'
-  // centres (the library's builder splits where the counts balance, often across the height of
-  // a level, which leaves every box as wide as the level). Leaves and their proxies stay.
-  void rebuildTree(btDbvt& set) {
-    treeLeaves.clear();
-    treeInner.clear();
-    treeStack.clear();
-    if (set.m_root) treeStack.push_back(set.m_root);
-    while (!treeStack.empty()) {
-      btDbvtNode* n = treeStack.back();
-      treeStack.pop_back();
-      if (n->isleaf()) {
-        treeLeaves.push_back(n);
-      } else {
-        treeInner.push_back(n);
-        treeStack.push_back(n->childs[0]);
-        treeStack.push_back(n->childs[1]);
-      }
-    }
-    if (treeLeaves.size() < 3) return;
-    set.m_root = buildTree(0, treeLeaves.size());
-    set.m_root->parent = nullptr;
-  }
-
-  btDbvtNode* buildTree(std::size_t first, std::size_t last) {
-    if (last - first == 1) return treeLeaves[first];
-    btVector3 lo = treeLeaves[first]->volume.Center(), hi = lo;
-    for (std::size_t i = first + 1; i < last; ++i) {
-      const btVector3 c = treeLeaves[i]->volume.Center();
-      lo.setMin(c);
-      hi.setMax(c);
-    }
-    const btVector3 extent = hi - lo;
-    const int axis = extent.x() >= extent.y() && extent.x() >= extent.z() ? 0 : (extent.y() >= extent.z() ? 1 : 2);
-    const std::size_t mid = first + (last - first) / 2;
-    std::nth_element(treeLeaves.begin() + static_cast<std::ptrdiff_t>(first),
-                     treeLeaves.begin() + static_cast<std::ptrdiff_t>(mid),
-                     treeLeaves.begin() + static_cast<std::ptrdiff_t>(last),
-                     [axis](const btDbvtNode* a, const btDbvtNode* b) {
-                       return a->volume.Center()[axis] < b->volume.Center()[axis];
-                     });
-    btDbvtNode* node = treeInner.back();
-    treeInner.pop_back();
-    btDbvtNode* left = buildTree(first, mid);
-    btDbvtNode* right = buildTree(mid, last);
-    node->childs[0] = left;
-    node->childs[1] = right;
-    left->parent = node;
-    right->parent = node;
-    Merge(left->volume, right->volume, node->volume);
-    return node;
-  }
-
-  // Rays check for the rebuild only; the trigger step, once a frame, runs the passes too.
-  void tuneTree(bool passes) {
-    const bool rebuild = addedSinceBuild > 32 && addedSinceBuild * 2 > broadphase.m_sets[0].m_leaves;
-    if (!rebuild && !passes) return;
-    for (btDbvt& set : broadphase.m_sets) {
-      if (rebuild)
-        rebuildTree(set);
-      else if (movedSinceTune > 0 && set.m_leaves > 2)
-        set.optimizeIncremental(1 + movedSinceTune / 64);
-    }
-    if (rebuild) addedSinceBuild = 0;
-    movedSinceTune = 0;
-  }
-
   // The farthest a ray from `origin` can travel and still meet a body.
   float reachLimit(const btVector3& origin) const {
-    btVector3 lo, hi;
-    broadphase.getBroadphaseAabb(lo, hi);
-    btVector3 far;
-    for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(origin[i] - lo[i]), std::fabs(origin[i] - hi[i]));
+    btVector3 far(0, 0, 0);
+    for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(origin[i] - boundsLo[i]), std::fabs(origin[i] - boundsHi[i]));
     return far.length() + 1.0f;
+  }
+
+  // Ids of the enabled solids listed near the box [lo, hi] (a superset of those whose boxes meet
+  // it), in id order, in `near`.
+  void solidsNear(const btVector3& lo, const btVector3& hi) {
+    near.clear();
+    RayTree& solids = rayTrees[0];
+    solids.update(bodies);
+    solids.forEachNear(lo, hi, [&](std::uint32_t i) { near.push_back(solids.items[i].body); });
+    std::sort(near.begin(), near.end());
   }
 };
 
@@ -617,23 +688,23 @@ namespace {
 
 // Whether `point` lies inside or on the body's shape: a ray starting there never reports it
 // (sight and blast rays start inside their own body's volumes).
-bool containsPoint(const RayShape& b, const btVector3& point) {
+// `p` is in the body's frame.
+bool containsPoint(const RayShape& b, const btVector3& p) {
   constexpr btScalar kSlack = 1e-4f;
-  const btVector3 p = b.xf.invXform(point);
   switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = b.size.x() + kSlack;
+      const btScalar r = b.dims[0] + kSlack;
       return p.length2() <= r * r;
     }
     case ShapeKind::Capsule: {
-      const btScalar half = b.size.y();
+      const btScalar half = b.dims[1];
       const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
-      const btScalar r = b.size.x() + kSlack;
+      const btScalar r = b.dims[0] + kSlack;
       return (p - axis).length2() <= r * r;
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = b.size;
+      const btVector3 h = b.size();
       return std::fabs(p.x()) <= h.x() + kSlack && std::fabs(p.y()) <= h.y() + kSlack &&
              std::fabs(p.z()) <= h.z() + kSlack;
     }
@@ -654,23 +725,24 @@ bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
 }
 
 // Exact first entry of a ray into a body's shape, in its local frame (rotation only: scale is
-// in the shape's dimensions, so distances stay world distances). The origin lies outside.
+// in the shape's dimensions, so distances stay world distances), with the normal in that frame.
+// A ray that starts inside or on the shape does not enter it.
 bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
-              btVector3& worldNormal) {
-  const btTransform& xf = b.xf;
+              btVector3& n) {
+  const btTransform xf = b.xf();
   const btVector3 o = xf.invXform(worldOrigin);
+  if (containsPoint(b, o)) return false;
   const btVector3 d = xf.getBasis().transpose() * worldDir;
-  btVector3 n;
   switch (b.kind) {
     case ShapeKind::Sphere: {
-      const btScalar r = b.size.x();
+      const btScalar r = b.dims[0];
       if (!raySphere(o, d, btVector3(0, 0, 0), r, t)) return false;
       n = (o + d * t) / r;
       break;
     }
     case ShapeKind::Capsule: {
       // Union of a cylinder and two end spheres: the first entry is the earliest of theirs.
-      const btScalar r = b.size.x(), half = b.size.y();
+      const btScalar r = b.dims[0], half = b.dims[1];
       bool found = false;
       const btScalar a = d.x() * d.x() + d.z() * d.z();
       if (a > 1e-12f) {
@@ -701,7 +773,7 @@ bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& 
     }
     case ShapeKind::Box:
     default: {
-      const btVector3 h = b.size;
+      const btVector3 h = b.size();
       btScalar enter = 0, leave = std::numeric_limits<btScalar>::infinity();
       int axis = -1;
       for (int i = 0; i < 3; ++i) {
@@ -725,23 +797,16 @@ bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& 
       break;
     }
   }
-  worldNormal = xf.getBasis() * n;
   return true;
 }
 
 // Nearest blocking hit of a swept shape.
 struct NearestSweep final : btCollisionWorld::ConvexResultCallback {
-  const LayerMatrix* layers = nullptr;
-  const Body* self = nullptr;
   btVector3 direction{0, 0, 0};
   const Body* best = nullptr;
   btScalar bestFraction = 1;
   btVector3 normal{0, 0, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = bodyOf(proxy);
-    return b != self && !b->desc.trigger && layers->collides(self->desc.layer, b->desc.layer);
-  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const Body* b = bodyOf(r.m_hitCollisionObject);
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -760,6 +825,46 @@ struct NearestSweep final : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// How far a shape reaches from its centre along the unit axis `u` (a box by its corners).
+float reachAlong(const RayShape& s, const float* u) noexcept {
+  auto along = [&](int column) {
+    return std::fabs(u[0] * s.basis[column] + u[1] * s.basis[3 + column] + u[2] * s.basis[6 + column]);
+  };
+  switch (s.kind) {
+    case ShapeKind::Sphere:
+      return s.dims[0];
+    case ShapeKind::Capsule:
+      return along(1) * s.dims[1] + s.dims[0];
+    case ShapeKind::Box:
+    default:
+      return along(0) * s.dims[0] + along(1) * s.dims[1] + along(2) * s.dims[2];
+  }
+}
+
+// Whether a separating axis shows two shapes a clear gap apart (each box's faces and the line
+// between the centres are tried). It only spares the exact test pairs it would find apart too:
+// that test's distance never falls below the true one, and the gap here never exceeds it.
+bool clearlyApart(const RayShape& a, const RayShape& b) noexcept {
+  constexpr float kGap = 1e-3f;
+  const float d[3] = {b.origin[0] - a.origin[0], b.origin[1] - a.origin[1], b.origin[2] - a.origin[2]};
+  auto apart = [&](const float* u) {
+    return std::fabs(d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) - reachAlong(a, u) - reachAlong(b, u) > kGap;
+  };
+  const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (length > 1e-6f) {
+    const float u[3] = {d[0] / length, d[1] / length, d[2] / length};
+    if (apart(u)) return true;
+  }
+  for (const RayShape* s : {&a, &b}) {
+    if (s->kind != ShapeKind::Box) continue;
+    for (int column = 0; column < 3; ++column) {
+      const float u[3] = {s->basis[column], s->basis[3 + column], s->basis[6 + column]};
+      if (apart(u)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether two bodies' shapes overlap. GJK on the shapes' cores (a sphere's centre, a capsule's
 // segment, a box less its margin) with the margins added back: no penetration depth is needed.
 bool overlaps(const Body& a, const Body& b) {
@@ -775,16 +880,11 @@ bool overlaps(const Body& a, const Body& b) {
 
 // Deepest contact (closer than the threshold) between the character and blocking bodies.
 struct DeepestContact final : btCollisionWorld::ContactResultCallback {
-  const LayerMatrix* layers = nullptr;
   const Body* self = nullptr;
   bool found = false;
   btScalar distance = 0;
   btVector3 pushDirection{0, 0, 0};
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = bodyOf(proxy);
-    return b != self && !b->desc.trigger && layers->collides(self->desc.layer, b->desc.layer);
-  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
     const btScalar d = cp.getDistance();
@@ -923,6 +1023,7 @@ bool CollisionWorld::setOwner(BodyId id, void* owner) {
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.owner = owner;
+  if (b->rayItem != kNoRayItem) impl_->rayTrees[b->rayTrigger ? 1 : 0].noteOwner(*b);
   return true;
 }
 
@@ -959,7 +1060,6 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Nearest first through the ray grids; a box that starts beyond the best hit so far is skipped.
   // Equal distances go to the lower id.
   Impl& m = *impl_;
-  m.tuneTree(false);
   const btVector3 delta = to - from;
   btVector3 inverse(0, 0, 0);
   for (int i = 0; i < 3; ++i)
@@ -968,33 +1068,59 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   // Boxes are skipped only when they start clearly beyond the best hit, so that a body at the
   // same distance is still tested whatever order the search meets it in (ties go to the lower id).
   const btScalar slack = 1e-5f * reach;
-  const Body* best = nullptr;
+  // The best hit so far: its grid, item and distance, and the normal in the body's frame.
+  const RayTree* bestGrid = nullptr;
+  std::uint32_t bestItem = 0, bestId = 0;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
+  // Boxes the ray enters in the column at hand, nearest entry first: once the next one starts
+  // beyond the best hit, so do the rest, and their shapes are never read.
+  struct Entered {
+    btScalar entry;
+    std::uint32_t item;
+  };
+  std::array<Entered, 32> entered;
+  std::size_t enteredCount = 0;
   for (RayTree& grid : m.rayTrees) {
     if (grid.triggers && !includeTriggers) continue;
     grid.update(m.bodies);
     if (grid.items.empty()) continue;
-    const std::uint32_t stamp = grid.nextStamp();
-    auto test = [&](std::uint32_t i) {
-      const RayTree::Item& item = grid.items[i];
-      if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
-      btScalar entry;
-      if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
-      if (best && entry * reach > bestDistance + slack) return;
-      const RayShape& shape = grid.shapes[i];
-      if (containsPoint(shape, from)) return;
+    auto exact = [&](std::uint32_t i) {
       btScalar t = 0;
       btVector3 n;
-      if (!rayShape(shape, from, d, t, n) || t > reach) return;
-      const Body* b = m.bodies[item.body].get();
-      if (!best || t < bestDistance || (t == bestDistance && b->id < best->id)) {
-        best = b;
+      if (!rayShape(grid.shapes[i], from, d, t, n) || t > reach) return;
+      const std::uint32_t id = grid.items[i].body;
+      if (!bestGrid || t < bestDistance || (t == bestDistance && id < bestId)) {
+        bestGrid = &grid;
+        bestItem = i;
+        bestId = id;
         bestDistance = t;
         bestNormal = n;
       }
     };
-    for (std::uint32_t i = 0; i < grid.large; ++i) test(i);
+    auto testEntered = [&]() __attribute__((always_inline)) {
+      for (std::size_t k = 0; k < enteredCount; ++k) {
+        if (bestGrid && entered[k].entry * reach > bestDistance + slack) break;
+        exact(entered[k].item);
+      }
+      enteredCount = 0;
+    };
+    const std::uint16_t stamp = grid.nextStamp();
+    auto note = [&](std::uint32_t i) __attribute__((always_inline)) {
+      RayTree::Item& item = grid.items[i];
+      if (item.mark == stamp) return;  // met in an earlier column
+      item.mark = stamp;
+      if ((item.bits & RayTree::kOff) || !((layerMask >> (item.bits & RayTree::kLayerBits)) & 1u)) return;
+      btScalar entry;
+      if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
+      if (bestGrid && entry * reach > bestDistance + slack) return;
+      if (enteredCount == entered.size()) testEntered();  // a crowded column
+      std::size_t k = enteredCount++;
+      for (; k > 0 && entered[k - 1].entry > entry; --k) entered[k] = entered[k - 1];
+      entered[k] = {entry, i};
+    };
+    for (std::uint32_t i = 0; i < grid.large; ++i) note(i);
+    testEntered();
     // The part of the segment over the grid, as fractions [enter, leave].
     const float gx1 = grid.x0 + grid.cell * static_cast<float>(grid.nx);
     const float gz1 = grid.z0 + grid.cell * static_cast<float>(grid.nz);
@@ -1019,25 +1145,69 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
     std::int32_t cz = std::clamp(static_cast<std::int32_t>((pz - grid.z0) * grid.inverseCell), 0, grid.nz - 1);
     const std::int32_t sx = delta[0] > 0 ? 1 : -1, sz = delta[2] > 0 ? 1 : -1;
     const btScalar inf = std::numeric_limits<btScalar>::infinity();
-    auto boundary = [&](int a, std::int32_t c, std::int32_t s) {
+    auto boundary = [&](int a, std::int32_t c, std::int32_t s) __attribute__((always_inline)) {
       if (inverse[a] == 0) return inf;
       const float origin = a == 0 ? grid.x0 : grid.z0;
       const float edge = origin + grid.cell * static_cast<float>(s > 0 ? c + 1 : c);
       return (edge - from[a]) * inverse[a];
     };
+    // The same walk through a crowded column's finer grid, over the segment's part in the column
+    // (true: the best hit is nearer than the rest). Kept out of line: most columns are not crowded.
+    auto walkCrowded = [&](const RayTree::SubGrid* sub, std::int32_t cx, std::int32_t cz, btScalar cellEnter,
+                           btScalar exit) __attribute__((noinline)) {
+      const float sub0[2] = {grid.x0 + grid.cell * static_cast<float>(cx), grid.z0 + grid.cell * static_cast<float>(cz)};
+      const float side = grid.cell / static_cast<float>(RayTree::kSub);
+      const float inverseSide = grid.inverseCell * static_cast<float>(RayTree::kSub);
+      const auto last = static_cast<std::int32_t>(RayTree::kSub) - 1;
+      const float qx = from[0] + delta[0] * cellEnter, qz = from[2] + delta[2] * cellEnter;
+      std::int32_t ux = std::clamp(static_cast<std::int32_t>(std::floor((qx - sub0[0]) * inverseSide)), 0, last);
+      std::int32_t uz = std::clamp(static_cast<std::int32_t>(std::floor((qz - sub0[1]) * inverseSide)), 0, last);
+      auto subBoundary = [&](int a, std::int32_t c, std::int32_t s) {
+        if (inverse[a] == 0) return inf;
+        const float edge = sub0[a == 0 ? 0 : 1] + side * static_cast<float>(s > 0 ? c + 1 : c);
+        return (edge - from[a]) * inverse[a];
+      };
+      btScalar subX = subBoundary(0, ux, sx), subZ = subBoundary(2, uz, sz);
+      btScalar subEnter = cellEnter;
+      bool done = false;
+      while (true) {
+        if (bestGrid && subEnter * reach > bestDistance + 2 * slack) {
+          done = true;
+          break;
+        }
+        const auto k = static_cast<std::size_t>(ux + uz * static_cast<std::int32_t>(RayTree::kSub));
+        for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
+        testEntered();
+        const btScalar subExit = std::min(subX, subZ);
+        if (subExit >= exit || subExit >= leave) break;
+        subEnter = subExit;
+        if (subX <= subZ) {
+          ux += sx;
+          subX = subBoundary(0, ux, sx);
+        } else {
+          uz += sz;
+          subZ = subBoundary(2, uz, sz);
+        }
+        if (ux < 0 || uz < 0 || ux > last || uz > last) break;
+      }
+      return done;
+    };
     btScalar nextX = boundary(0, cx, sx), nextZ = boundary(2, cz, sz);
     btScalar cellEnter = enter;
     while (true) {
-      if (best && cellEnter * reach > bestDistance + 2 * slack) break;
-      const auto column = static_cast<std::size_t>(cx + cz * grid.nx);
-      const std::uint32_t* first = grid.slots.data() + grid.cellStart[column];
-      for (const std::uint32_t* it = first; it != first + grid.cellSize[column]; ++it) {
-        const std::uint32_t i = *it;
-        if (grid.seen[i] == stamp) continue;
-        grid.seen[i] = stamp;
-        test(i);
-      }
+      if (bestGrid && cellEnter * reach > bestDistance + 2 * slack) break;
+      const auto column = static_cast<std::uint32_t>(cx + cz * grid.nx);
+      const RayTree::Cell& cell = grid.cells[column];
       const btScalar exit = std::min(nextX, nextZ);
+      const RayTree::SubGrid* sub =
+          (cell.layers & layerMask) && cell.size > RayTree::kCrowded ? grid.subGridOf(column) : nullptr;
+      if (sub) {
+        if (walkCrowded(sub, cx, cz, cellEnter, exit)) break;
+      } else if (cell.layers & layerMask) {
+        const std::uint32_t* first = grid.slots.data() + cell.start;
+        for (const std::uint32_t* it = first; it != first + cell.size; ++it) note(*it);
+        testEntered();
+      }
       if (exit >= leave) break;
       cellEnter = exit;
       if (nextX <= nextZ) {
@@ -1050,14 +1220,15 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       if (cx < 0 || cz < 0 || cx >= grid.nx || cz >= grid.nz) break;
     }
   }
-  if (!best) return std::nullopt;
+  if (!bestGrid) return std::nullopt;
 
+  const btVector3 normal = bestGrid->shapes[bestItem].xf().getBasis() * bestNormal;
   RayHit hit;
-  hit.body = best->id;
+  hit.body = BodyId{bestId};
   hit.distance = bestDistance;
   hit.point = ray.origin + dir * bestDistance;
-  hit.normal = bestNormal.length2() > 1e-12f ? fromBt(bestNormal.normalized()) : -dir;
-  hit.owner = best->desc.owner;
+  hit.normal = normal.length2() > 1e-12f ? fromBt(normal.normalized()) : -dir;
+  hit.owner = bestGrid->owners[bestItem];
   return hit;
 }
 
@@ -1068,7 +1239,6 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     out.assign(m.lastPairs.begin(), m.lastPairs.end());
     return;
   }
-  m.tuneTree(true);
   // Looked up in the rays' grids: a mover's columns hold the few bodies near it, whatever the
   // size of the level.
   RayTree& solids = m.rayTrees[0];
@@ -1078,33 +1248,47 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     solids.update(m.bodies);
     triggers.update(m.bodies);
   }
-  for (const Body* a : movers) {
-    const btBroadphaseProxy* q = a->object.getBroadphaseHandle();
+  // Each mover by its entry in the grid of its kind (box, layer and shape side by side), listed
+  // again only when the movers or the grids change.
+  const std::uint64_t generation = solids.generation + triggers.generation;
+  if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation) {
+    m.moverEntries.clear();
+    for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger});
+    m.moverEntriesFor = m.moversVersion;
+    m.moverGeneration = generation;
+  }
+  for (const Impl::MoverEntry& mover : m.moverEntries) {
+    const RayTree& own = m.rayTrees[mover.trigger ? 1 : 0];
+    const RayTree::Item& entry = own.items[mover.item];
+    const btVector3 lo(entry.lo[0], entry.lo[1], entry.lo[2]), hi(entry.hi[0], entry.hi[1], entry.hi[2]);
+    const std::uint32_t self = mover.id;
+    const BodyId id{self};
+    const bool trigger = mover.trigger;
+    const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
+    const RayShape& shapeA = own.shapes[mover.item];
+    // The boxes, layers and flags in the grid decide most candidates without reading the body.
+    auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
+      return TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]),
+                                  btVector3(p.hi[0], p.hi[1], p.hi[2])) &&
+             !clearlyApart(shapeA, grid.shapes[i]) && overlaps(*m.bodies[self], *m.bodies[p.body]);
+    };
     // Triggers around the mover (both ways when the mover is a trigger too).
-    triggers.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+    triggers.forEachNear(lo, hi, [&](std::uint32_t i) {
       const RayTree::Item& p = triggers.items[i];
-      const Body* t = m.bodies[p.body].get();
-      if (t == a || !m.layers.collides(a->desc.layer, t->desc.layer)) return;
+      if (p.body == self || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
       // Two moving triggers: the lower id's own look-up reports the pair.
-      if (a->desc.trigger && t->desc.movable && t->id < a->id) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
-                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
-          !overlaps(*a, *t))
-        return;
-      out.push_back({t->id, a->id});
-      if (a->desc.trigger) out.push_back({a->id, t->id});
+      if (trigger && (p.bits & RayTree::kMovable) && p.body < self) return;
+      if (!near(triggers, p, i)) return;
+      out.push_back({BodyId{p.body}, id});
+      if (trigger) out.push_back({id, BodyId{p.body}});
     });
-    if (!a->desc.trigger) continue;
+    if (!trigger) continue;
     // A moving trigger against the static solids around it.
-    solids.forEachNear(q->m_aabbMin, q->m_aabbMax, [&](std::uint32_t i) {
+    solids.forEachNear(lo, hi, [&](std::uint32_t i) {
       const RayTree::Item& p = solids.items[i];
-      const Body* b = m.bodies[p.body].get();
-      if (b == a || b->desc.movable || !m.layers.collides(a->desc.layer, b->desc.layer)) return;
-      if (!TestAabbAgainstAabb2(q->m_aabbMin, q->m_aabbMax, btVector3(p.lo[0], p.lo[1], p.lo[2]),
-                                btVector3(p.hi[0], p.hi[1], p.hi[2])) ||
-          !overlaps(*a, *b))
-        return;
-      out.push_back({a->id, b->id});
+      if (p.body == self || (p.bits & RayTree::kMovable) || !((collides >> (p.bits & RayTree::kLayerBits)) & 1u)) return;
+      if (!near(solids, p, i)) return;
+      out.push_back({id, BodyId{p.body}});
     });
   }
   std::sort(out.begin(), out.end());
@@ -1115,10 +1299,15 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
 
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
   out.clear();
-  impl_->leavesInBox(impl_->broadphase, toBt(lo), toBt(hi), [&out](const btBroadphaseProxy* p) {
-    const Body* b = bodyOf(p);
-    if (!b->desc.trigger) out.push_back(b->id);
-  });
+  Impl& m = *impl_;
+  const btVector3 l = toBt(lo), h = toBt(hi);
+  const btVector3 pad(m.looseReach, m.looseReach, m.looseReach);
+  m.solidsNear(l - pad, h + pad);
+  const btDbvtVolume box = btDbvtVolume::FromMM(l, h);
+  for (const std::uint32_t id : m.near) {
+    const Body& b = *m.bodies[id];
+    if (Intersect(btDbvtVolume::FromMM(b.looseLo, b.looseHi), box)) out.push_back(b.id);
+  }
 }
 
 CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {
@@ -1135,18 +1324,31 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
       resting.maxSlides == maxSlides)
     return resting.result;
 
-  const float skin = impl_->skin;
+  Impl& m = *impl_;
+  const float skin = m.skin;
+  // Solids near the shape (the grids' boxes are grown by the contact threshold once moved, and
+  // a little more for safety), in id order, that may block it.
+  const btScalar margin = skin + 2 * gContactBreakingThreshold;
+  const btVector3 pad(margin, margin, margin);
+  auto blocks = [&](const Body& b) { return &b != self && m.layers.collides(self->desc.layer, b.desc.layer); };
   const btTransform start = self->object.getWorldTransform();
   const Vec3 startPosition = self->desc.pose.position;
   btTransform xf = start;
 
   // Push out of anything the shape starts in, back to the skin gap.
   for (int i = 0; i < 4; ++i) {
+    // No distance of our own: the pair test then reports what its shapes' contact distance
+    // allows, as the world contact test used before did (pushes stay as they were).
     DeepestContact contact;
-    contact.layers = &impl_->layers;
     contact.self = self;
-    contact.m_closestDistanceThreshold = skin;
-    impl_->world.contactTest(&self->object, contact);
+    contact.m_closestDistanceThreshold = 0;
+    btVector3 lo, hi;
+    self->shape->getAabb(xf, lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    m.solidsNear(lo - pad, hi + pad);
+    for (const std::uint32_t other : m.near)
+      if (Body* b = m.bodies[other].get(); blocks(*b) && Intersect(btDbvtVolume::FromMM(b->looseLo, b->looseHi), box))
+        m.world.contactPairTest(&self->object, &b->object, contact);
     if (!contact.found || contact.distance >= 0.5f * skin) break;
     xf.setOrigin(xf.getOrigin() + contact.pushDirection * (skin - contact.distance));
     self->object.setWorldTransform(xf);
@@ -1165,10 +1367,38 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
     target.setOrigin(xf.getOrigin() + remaining);
 
     NearestSweep sweep;
-    sweep.layers = &impl_->layers;
-    sweep.self = self;
     sweep.direction = dir;
-    impl_->world.convexSweepTest(self->shape.get(), xf, target, sweep);
+    // The shape's box about its centre, and the ray its centre travels: a solid is tried when its
+    // loose box, grown by the shape's, meets that ray.
+    btVector3 linear, angular, castLo, castHi;
+    btTransformUtil::calculateVelocity(xf, target, 1, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(xf.getRotation());
+    self->shape->calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, castLo, castHi);
+    const btVector3 travel = target.getOrigin() - xf.getOrigin();
+    const btVector3 rayDir = travel.normalized();
+    btVector3 inverseDir;
+    unsigned signs[3];
+    for (int k = 0; k < 3; ++k) {
+      inverseDir[k] = rayDir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rayDir[k];
+      signs[k] = inverseDir[k] < 0;
+    }
+    const btScalar lambdaMax = rayDir.dot(travel);
+    btVector3 lo = xf.getOrigin(), hi = xf.getOrigin();
+    lo.setMin(target.getOrigin());
+    hi.setMax(target.getOrigin());
+    const btVector3 reach(m.looseReach, m.looseReach, m.looseReach);
+    m.solidsNear(lo + castLo - reach - pad, hi + castHi + reach + pad);
+    for (const std::uint32_t other : m.near) {
+      if (sweep.m_closestHitFraction == 0) break;
+      Body* b = m.bodies[other].get();
+      const btVector3 bounds[2] = {b->looseLo - castHi, b->looseHi - castLo};
+      btScalar entry = 1;
+      if (blocks(*b) && btRayAabb2(xf.getOrigin(), inverseDir, signs, bounds, entry, 0, lambdaMax))
+        btCollisionWorld::objectQuerySingle(self->shape.get(), xf, target, &b->object, b->object.getCollisionShape(),
+                                            b->object.getWorldTransform(), sweep, 0);
+    }
     if (!sweep.best) {
       xf = target;
       break;

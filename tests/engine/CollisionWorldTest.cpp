@@ -155,6 +155,76 @@ TEST(Raycast, ShapeFollowsRotationScaleAndCenter) {
   EXPECT_FALSE(world.raycast({centre + Vec3{0, 0, 2.5f}, {0, 0, 1}}, 100, kAll, false));
 }
 
+// A crowd piled in one spot (many bodies in a few columns, walked through a finer grid of their
+// own) answers every ray as the bodies would one by one: the nearest, by layer mask, also after
+// the crowd moved and some changed layer.
+TEST(Raycast, ThroughACrowdFindsTheNearestBodyOfTheMask) {
+  CollisionWorld world;
+  addBox(world, {0, -0.5f, 0}, {50, 0.5f, 50});  // floor, layer 0
+  addBox(world, {0, 1, 8}, {4, 1, 0.2f});        // wall behind the crowd, layer 0
+  // Posts far away make the level wide, so the crowd fills a few columns.
+  for (int i = 0; i < 100; ++i) addBox(world, {-45.0f + 0.9f * static_cast<float>(i), 1, -40}, {0.2f, 1, 0.2f});
+  struct Member {
+    BodyId id;
+    BodyDesc desc;
+  };
+  std::vector<Member> crowd;
+  for (int i = 0; i < 60; ++i) {
+    BodyDesc d;
+    d.shape = CollisionShape::capsule(0.35f, 1.8f, {0, 0.9f, 0});
+    const float a = 2.39996f * static_cast<float>(i), r = 2.0f * std::sqrt((static_cast<float>(i) + 0.5f) / 60.0f);
+    d.pose.position = {r * std::cos(a), 0, r * std::sin(a)};
+    d.layer = 3;
+    d.movable = true;
+    crowd.push_back({world.add(d), d});
+  }
+  // The nearest crowd member, the wall or nothing, found one body at a time.
+  auto expected = [&](const Ray& ray, float reach, std::uint32_t mask) {
+    std::optional<std::pair<float, std::uint32_t>> best;
+    auto consider = [&](const BodyDesc& d, std::uint32_t id) {
+      if (!((mask >> d.layer) & 1u)) return;
+      CollisionWorld single;
+      single.add(d);
+      const auto hit = single.raycast(ray, reach, kAll, false);
+      if (hit && (!best || hit->distance < best->first)) best = std::make_pair(hit->distance, id);
+    };
+    for (const Member& m : crowd) consider(m.desc, m.id.value);
+    BodyDesc wall;
+    wall.shape = CollisionShape::box({4, 1, 0.2f});
+    wall.pose.position = {0, 1, 8};
+    consider(wall, 1);
+    return best;
+  };
+  auto checkRays = [&](const char* when) {
+    for (int k = 0; k < 48; ++k) {
+      const float a = 0.1309f * static_cast<float>(k);
+      const Vec3 from{6 * std::cos(a), 0.3f + 0.03f * static_cast<float>(k), 6 * std::sin(a)};
+      const Vec3 to{0, 1.2f, 7.5f};
+      const Ray ray{from, normalized(to - from)};
+      const float reach = length(to - from) + 1;
+      // Rays rise from 0.3 m: none reaches the floor or the posts, left out of the reference.
+      for (const std::uint32_t mask : {kAll & ~1u, 1u << 0 | 1u << 4}) {
+        const auto hit = world.raycast(ray, reach, mask, false);
+        const auto want = expected(ray, reach, mask);
+        ASSERT_EQ(hit.has_value(), want.has_value()) << when << " ray " << k << " mask " << mask;
+        if (!hit) continue;
+        EXPECT_EQ(hit->body.value, want->second) << when << " ray " << k << " mask " << mask;
+        EXPECT_FLOAT_EQ(hit->distance, want->first) << when << " ray " << k << " mask " << mask;
+      }
+    }
+  };
+  checkRays("piled");
+  for (Member& m : crowd) {
+    m.desc.pose.position = m.desc.pose.position * 0.8f + Vec3{0.3f, 0, 0.5f};
+    world.setPose(m.id, m.desc.pose);
+  }
+  for (std::size_t i = 0; i < crowd.size(); i += 3) {
+    crowd[i].desc.layer = 4;
+    world.setLayer(crowd[i].id, 4);
+  }
+  checkRays("moved");
+}
+
 // --- triggers --------------------------------------------------------------
 
 TEST(TriggerOverlaps, PairsNeedAMovableSideAnEnabledBodyAndCollidingLayers) {
