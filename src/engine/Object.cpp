@@ -1,5 +1,7 @@
 #include "engine/Object.hpp"
 
+#include <cstring>
+
 #include "engine/World.hpp"
 
 namespace engine {
@@ -37,6 +39,22 @@ Transform* Transform::parent() const noexcept {
   return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
+namespace {
+// Bit for bit: a signed zero or NaN still counts as a change.
+template <class V>
+bool sameBits(const V& a, const V& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
+
+// A setter storing what is there already changes nothing: no cache walk, no transform epoch bump
+// (a sweep cached on the epoch stays good). An object with colliders of its own still reports the
+// set, so physics re-reads a body that may have drifted from its transform.
+template <class V>
+bool Transform::unchanged(const V& value, const V& current) const noexcept {
+  return !owner_->colliders_ && sameBits(value, current);
+}
+
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
   for (SceneObject* p = owner_->parent_; p; p = p->parent_) s = scale(s, p->transform_.localScale_);
@@ -63,12 +81,16 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent() ? parent()->inverseTransformPoint(world) : world;
+  const Vec3 value = parent() ? parent()->inverseTransformPoint(world) : world;
+  if (unchanged(value, localPosition_)) return;
+  localPosition_ = value;
   touched();
 }
 
 void Transform::setRotation(Quat world) {
-  localRotation_ = normalized(parent() ? inverse(parent()->rotation()) * world : world);
+  const Quat value = normalized(parent() ? inverse(parent()->rotation()) * world : world);
+  if (unchanged(value, localRotation_)) return;
+  localRotation_ = value;
   touched();
 }
 
@@ -78,14 +100,18 @@ void Transform::setPositionAndRotation(Vec3 worldPosition, Quat worldRotation) {
 }
 
 void Transform::setLocalPosition(Vec3 value) {
+  if (unchanged(value, localPosition_)) return;
   localPosition_ = value;
   touched();
 }
 void Transform::setLocalRotation(Quat value) {
-  localRotation_ = normalized(value);
+  const Quat q = normalized(value);
+  if (unchanged(q, localRotation_)) return;
+  localRotation_ = q;
   touched();
 }
 void Transform::setLocalScale(Vec3 value) {
+  if (unchanged(value, localScale_)) return;
   localScale_ = value;
   touched();
 }
@@ -224,6 +250,11 @@ void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo* t
   Component& c = *component;
   c.object_ = this;
   c.type_ = type;
+  // The registered type tells for components its factory made; others keep what they were made with.
+  if (type && type->typeIndex() == std::type_index(typeid(c))) {
+    c.hasUpdate_ = type->hasUpdate();
+    c.hasLateUpdate_ = type->hasLateUpdate();
+  }
   components_.push_back(std::move(component));
   world_->componentAttached(c);
 }

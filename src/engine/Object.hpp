@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,8 @@ public:
 private:
   friend class World;
   void touched();
+  template <class V>
+  bool unchanged(const V& value, const V& current) const noexcept;
   void refreshPlacement() const;
   static void invalidate(Transform& t, bool self);
   SceneObject* owner_;
@@ -108,6 +111,9 @@ public:
   bool isActiveAndEnabled() const noexcept { return running_; }
   bool isCreated() const noexcept { return created_; }
   std::uint64_t creationSequence() const noexcept { return sequence_; }
+  // Whether the class overrides onUpdate / onLateUpdate: the world's passes list only those that do.
+  bool hasUpdate() const noexcept { return hasUpdate_; }
+  bool hasLateUpdate() const noexcept { return hasLateUpdate_; }
 
   // Lower runs first in the update passes; ties by creation sequence.
   virtual int updatePriority() const noexcept { return 0; }
@@ -129,7 +135,12 @@ public:
 protected:
   Component() = default;
   // A copy belongs to no object until attached.
-  Component(const Component& other) : Reflected(other), Trackable(other), enabled_(other.enabled_) {}
+  Component(const Component& other)
+      : Reflected(other),
+        Trackable(other),
+        enabled_(other.enabled_),
+        hasUpdate_(other.hasUpdate_),
+        hasLateUpdate_(other.hasLateUpdate_) {}
   Component& operator=(const Component&) = delete;
 
 private:
@@ -144,7 +155,27 @@ private:
   bool running_ = false;  // enabled callback delivered, disabled not yet
   bool listed_ = false;   // in the world's update list
   bool destroyed_ = false;
+  // Unknown classes (created through a base pointer) are called.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
+
+// Whether T overrides the update callbacks anywhere below Component: an override changes the class
+// of the member pointer. Where the name is not plainly reachable (overloaded, hidden), assume it does.
+template <class T>
+constexpr bool overridesUpdate() {
+  if constexpr (requires { &T::onUpdate; })
+    return !std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool overridesLateUpdate() {
+  if constexpr (requires { &T::onLateUpdate; })
+    return !std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>;
+  else
+    return true;
+}
 
 class SceneObject : public Trackable {
 public:
@@ -185,6 +216,8 @@ public:
   T& addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref.Component::hasUpdate_ = overridesUpdate<T>();
+    ref.Component::hasLateUpdate_ = overridesLateUpdate<T>();
     attach(std::move(component), findTypeFor(typeid(T)));
     return ref;
   }

@@ -74,6 +74,9 @@ public:
   // Every registered method by name, overloads together (for listings).
   const std::map<std::string, std::vector<MethodInfo>, std::less<>>& methodTable() const noexcept { return methods_; }
   const TypeInfo* base() const noexcept { return base_; }
+  // For component classes: whether they override onUpdate / onLateUpdate (true when unknown).
+  bool hasUpdate() const noexcept { return hasUpdate_; }
+  bool hasLateUpdate() const noexcept { return hasLateUpdate_; }
 
   // Registration (used by TypeBuilder).
   void setFactory(std::function<std::unique_ptr<Reflected>()> f) { factory_ = std::move(f); }
@@ -82,6 +85,10 @@ public:
   void setCaster(std::function<void*(Reflected&)> f) { caster_ = std::move(f); }
   void setRecordFactory(std::function<std::shared_ptr<void>()> f) { recordFactory_ = std::move(f); }
   void setRecord(bool value) noexcept { record_ = value; }
+  void setUpdateCallbacks(bool update, bool late) noexcept {
+    hasUpdate_ = update;
+    hasLateUpdate_ = late;
+  }
   void addField(FieldInfo field);
   void addMethod(MethodInfo method);
   void inheritFrom(const TypeInfo& base);
@@ -91,6 +98,8 @@ private:
   std::type_index type_;
   bool abstract_ = false;
   bool record_ = false;
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
   const TypeInfo* base_ = nullptr;
   std::function<std::unique_ptr<Reflected>()> factory_;
   std::function<std::unique_ptr<Reflected>(const Reflected&)> cloner_;

@@ -541,6 +541,7 @@ TypeBuilder<T> registerType(TypeRegistry& registry, std::string fullName) {
   TypeInfo& info = registry.add(std::move(fullName), std::type_index(typeid(T)), std::is_abstract_v<T>);
   info.setInstanceTest([](const Reflected& r) { return dynamic_cast<const T*>(&r) != nullptr; });
   info.setCaster([](Reflected& r) -> void* { return dynamic_cast<T*>(&r); });
+  if constexpr (std::is_base_of_v<Component, T>) info.setUpdateCallbacks(overridesUpdate<T>(), overridesLateUpdate<T>());
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.setFactory([] { return std::unique_ptr<Reflected>(new T()); });
   if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)

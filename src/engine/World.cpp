@@ -247,7 +247,7 @@ void World::refresh(Component& c) {
   bool want = objectActive && c.enabled_ && c.created_;
   if (want && !c.running_) {
     c.running_ = true;
-    if (!c.listed_) {
+    if (!c.listed_ && (c.hasUpdate_ || c.hasLateUpdate_)) {
       c.listed_ = true;
       running_.push_back(&c);
     }
@@ -390,6 +390,8 @@ void World::freeDestroyed() {
   if (!hasDead_) return;
   hasDead_ = false;
   std::erase_if(running_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(lateList_, [](Component* c) { return c->destroyed_; });
   std::erase_if(allComponents_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingRefresh_, [](Component* c) { return c->destroyed_; });
   for (auto it = templates_.begin(); it != templates_.end();)
@@ -564,9 +566,18 @@ void World::updatePass(bool late) {
       for (auto it = sorted; it != running_.end(); ++it)
         std::rotate(std::upper_bound(running_.begin(), it, *it, before), it, it + 1);
     }
+    updateList_.clear();
+    lateList_.clear();
+    for (Component* c : running_) {
+      if (c->hasUpdate_) updateList_.push_back(c);
+      if (c->hasLateUpdate_) lateList_.push_back(c);
+    }
   }
-  passBuffer_.assign(running_.begin(), running_.end());
-  for (Component* c : passBuffer_) {
+  // Only this pass rebuilds the lists, so the one in hand stays as it is while callbacks start,
+  // stop or destroy components: those started now wait for the next pass, the others are skipped.
+  const std::vector<Component*>& list = late ? lateList_ : updateList_;
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
     if (!c->running_ || c->destroyed_) continue;
     if (late)
       c->onLateUpdate();

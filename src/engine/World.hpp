@@ -246,8 +246,9 @@ private:
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> allComponents_;              // creation order
   std::uint64_t componentSetRevision_ = 0;
-  std::vector<Component*> running_;                    // active and enabled, creation order
-  std::vector<Component*> passBuffer_;
+  std::vector<Component*> running_;     // active and enabled with an update callback, pass order
+  std::vector<Component*> updateList_;  // of those, the ones with onUpdate / onLateUpdate
+  std::vector<Component*> lateList_;
   bool runningDirty_ = false;
   std::vector<SceneRecord> scenes_;  // loaded scenes (index 0: the kept tree)
   int nextSceneId_ = 2;

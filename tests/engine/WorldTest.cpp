@@ -34,6 +34,17 @@ struct Spawner : Component {
   }
 };
 
+// Only a late callback, declared in a base: Leaf inherits it without declaring one.
+struct LateMid : Component {
+  void onLateUpdate() override {
+    if (g_events) g_events->push_back("mid:late");
+  }
+};
+struct LateLeaf : LateMid {
+  int updatePriority() const noexcept override { return -5; }
+};
+struct Quiet : Component {};
+
 class WorldTest : public engine_test::ProbeTest {};
 
 TEST_F(WorldTest, LifecycleFollowsHierarchyActivity) {
@@ -76,6 +87,51 @@ TEST_F(WorldTest, UpdatePriorityThenCreationOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"early", "a:update", "b:update"}));
 }
 
+TEST_F(WorldTest, PassesListOnlyComponentsThatOverrideTheirCallback) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    registerType<LateLeaf>(TypeRegistry::global(), "test.LateLeaf");
+    registerType<Quiet>(TypeRegistry::global(), "test.Quiet");
+  }
+  World world;
+  auto& templ = world.createTemplate("templ");
+  templ.addComponent<Quiet>();
+  templ.addComponent<LateLeaf>();
+  templ.addComponent<Probe>();
+  auto& made = world.createObject("made");
+  for (const char* name : {"test.Quiet", "test.LateLeaf", "test.Probe"}) {
+    auto created = TypeRegistry::global().create(name);
+    made.addComponent(std::unique_ptr<Component>(static_cast<Component*>(created.release())));
+  }
+  // Each way of making a component: added by class, made by the registry, cloned from a template.
+  for (SceneObject* o : {&templ, &made, &world.instantiate(templ)}) {
+    SCOPED_TRACE(o->name());
+    ASSERT_EQ(o->componentCount(), 3u);
+    const Component& quiet = o->componentAt(0);
+    const Component& leaf = o->componentAt(1);
+    const Component& probe = o->componentAt(2);
+    EXPECT_FALSE(quiet.hasUpdate() || quiet.hasLateUpdate());
+    EXPECT_FALSE(leaf.hasUpdate());
+    EXPECT_TRUE(leaf.hasLateUpdate()) << "an override in a base counts";
+    EXPECT_TRUE(probe.hasUpdate());
+    EXPECT_FALSE(probe.hasLateUpdate());
+  }
+  events.clear();
+  world.step(kFrame);
+  EXPECT_EQ(events, (std::vector<std::string>{"p:update", "p:update", "mid:late", "mid:late"}));
+  // A component stopped by an earlier callback in the same pass is skipped.
+  struct Stopper : Component {
+    Component* target = nullptr;
+    int updatePriority() const noexcept override { return -10; }
+    void onLateUpdate() override { target->setEnabled(false); }
+  };
+  made.addComponent<Stopper>().target = &made.componentAt(1);
+  events.clear();
+  world.step(kFrame);
+  EXPECT_EQ(events, (std::vector<std::string>{"p:update", "p:update", "mid:late"}));
+}
+
 TEST_F(WorldTest, UnknownSceneFailsWithAnErrorLine) {
   World world;
   EXPECT_FALSE(world.start("Nope"));
@@ -110,6 +166,23 @@ TEST_F(WorldTest, TimeScaleAppliesFromTheNextFrame) {
   EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime(), 0.25f);
   EXPECT_DOUBLE_EQ(world.time().time(), 0.25);
   EXPECT_DOUBLE_EQ(world.time().unscaledTime(), 0.5);
+}
+
+TEST_F(WorldTest, SettingTheSamePlacementMovesNothing) {
+  World world;
+  auto& parent = world.createObject("parent");
+  auto& child = world.createObject("child", &parent);
+  parent.transform().setLocalPosition({1, 2, 3});
+  child.transform().setLocalPosition({0, 0, 1});
+  const Vec3 before = child.transform().position();
+  const std::uint64_t epoch = world.transformEpoch();
+  parent.transform().setLocalPosition({1, 2, 3});
+  child.transform().setLocalRotation(Quat{});
+  child.transform().setLocalScale(Vec3::one());
+  EXPECT_EQ(world.transformEpoch(), epoch) << "same bits: no change";
+  parent.transform().setLocalPosition({1, 2, 3.5f});
+  EXPECT_NE(world.transformEpoch(), epoch);
+  EXPECT_FLOAT_EQ(child.transform().position().z, before.z + 0.5f) << "the child's cached placement follows";
 }
 
 TEST_F(WorldTest, TransformsKeepWorldPlacementWhenReparented) {
