@@ -283,7 +283,8 @@ SceneObject& World::cloneTree(const SceneObject& from, SceneObject* parent, int 
   o.transform_.localScale_ = from.transform_.localScale_;
   remap.add(&from, &o);
   for (const auto& c : from.components_) {
-    const TypeInfo* type = c->type_ ? c->type_ : types_->find(std::type_index(typeid(*c)));
+    const Component& source = *c;  // typeid of a plain reference: no side effect to evaluate
+    const TypeInfo* type = source.type_ ? source.type_ : types_->find(std::type_index(typeid(source)));
     if (!type || !type->canClone()) {
       logError("World::instantiate:: cannot clone a component of " + from.name_ + " (type not registered)");
       continue;
