@@ -49,6 +49,10 @@ std::optional<Json> parseJson(std::string_view text, std::string* error = nullpt
 // building nothing; false says only "maybe not".
 bool jsonIsPlain(std::string_view text);
 
+// Equal down to number kinds (the library's == takes an unsigned 0 for a signed one), key order
+// and a double's bits: what "the same document" means when two parsers are compared.
+bool identicalJson(const Json& a, const Json& b);
+
 // One file's text parsed as parseJson does (with the duplicate keys), kept for the process while
 // the text stays the same: the start-up check, the script catalogue and the game read the same
 // files, and each is parsed once. `key` names the file; the text decides whether the kept result

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -254,6 +255,25 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+bool identicalJson(const Json& a, const Json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_number_float()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  if (a.is_object()) {
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (i.key() != j.key() || !identicalJson(i.value(), j.value())) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!identicalJson(a[i], b[i])) return false;
+    return true;
+  }
+  return a == b;
 }
 
 bool jsonIsPlain(std::string_view text) {

@@ -3,32 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 using namespace engine;
 
 namespace {
-
-// The same document down to number kinds, key order and the sign of a zero.
-bool sameDocument(const Json& a, const Json& b) {
-  if (a.type() != b.type() || a.size() != b.size()) return false;
-  if (a.is_number_float()) {
-    const double x = a.get<double>(), y = b.get<double>();
-    return std::memcmp(&x, &y, sizeof x) == 0;
-  }
-  if (a.is_object()) {
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-      if (i.key() != j.key() || !sameDocument(i.value(), j.value())) return false;
-    return true;
-  }
-  if (a.is_array()) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (!sameDocument(a[i], b[i])) return false;
-    return true;
-  }
-  return a == b;
-}
 
 // Doubles the two parsers must round alike: subnormals, the ends of the range, halfway
 // cases, more digits than 64 bits hold, underflow to zero.
@@ -87,7 +66,7 @@ TEST(Json, ParsesExactlyAsTheLibrary) {
       EXPECT_TRUE(library.has_value()) << text.substr(0, 200);
       EXPECT_TRUE(ours.has_value()) << text.substr(0, 200);
     }
-    if (ours) EXPECT_TRUE(sameDocument(*ours, *library)) << text.substr(0, 200);
+    if (ours) EXPECT_TRUE(identicalJson(*ours, *library)) << text.substr(0, 200);
     else EXPECT_FALSE(error.empty()) << text;
   }
 }
