@@ -76,11 +76,35 @@ struct NavMesh::Impl {
   std::array<float, kMaxCorners * 3> cornerPoints{};
   std::array<dtPolyRef, kMaxCorners> cornerPolys{};
 
+  // The library's nearest polygon within `extents` of `p`, asking a narrow column first. The
+  // library keeps the first polygon, in its fixed visiting order, at the least distance, and a
+  // polygon right under `p` within climb height counts as distance 0. Every such polygon of the
+  // full box also lies in the column (same height range; the column holds `p`, and the visiting
+  // order of a smaller box is the same order with polygons left out), so when the column's answer
+  // is at distance 0 it is the full box's answer too. Otherwise the full box decides.
+  bool nearestPoly(const float* p, const float* extents, dtPolyRef& ref, float* nearest) const {
+    constexpr float kColumn = 0.01f;
+    const float column[3] = {std::min(extents[0], kColumn), extents[1], std::min(extents[2], kColumn)};
+    bool over = false;
+    ref = 0;
+    if (dtStatusSucceed(query->findNearestPoly(p, column, &filter, &ref, nearest, &over)) && ref && over) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      mesh->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+      // The library's distance for a polygon under the point.
+      float d = std::fabs(p[1] - nearest[1]) - tile->header->walkableClimb;
+      d = d > 0 ? d * d : 0;
+      if (d == 0) return true;
+    }
+    ref = 0;
+    return dtStatusSucceed(query->findNearestPoly(p, extents, &filter, &ref, nearest));
+  }
+
   // The polygon under or nearest to `p`, if its surface lies within the point tolerance.
   dtPolyRef locate(const float* p, float* onMesh) const {
     const float extents[3] = {horizontal, vertical, horizontal};
     dtPolyRef ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, onMesh)) || !ref) return 0;
+    if (!nearestPoly(p, extents, ref, onMesh) || !ref) return 0;
     const float dx = onMesh[0] - p[0], dz = onMesh[2] - p[2];
     if (dx * dx + dz * dz > horizontal * horizontal || std::fabs(onMesh[1] - p[1]) > vertical) return 0;
     return ref;
@@ -297,8 +321,7 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
   const float e[3] = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
   float nearest[3];
   dtPolyRef ref = 0;
-  if (dtStatusFailed(impl_->query->findNearestPoly(p, e, &impl_->filter, &ref, nearest)) || !ref)
-    return std::nullopt;
+  if (!impl_->nearestPoly(p, e, ref, nearest) || !ref) return std::nullopt;
   return Vec3{nearest[0], nearest[1], nearest[2]};
 }
 
