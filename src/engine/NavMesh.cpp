@@ -117,6 +117,10 @@ struct NavMesh::Impl {
     float point[3] = {0, 0, 0};
     float onMesh[3] = {0, 0, 0};
     dtPolyRef ref = 0;
+    // locateAnywhere() of the same point, once asked (a target off the mesh).
+    bool anywhere = false;
+    float anywhereOnMesh[3] = {0, 0, 0};
+    dtPolyRef anywhereRef = 0;
   };
   TargetMemo targetMemo;
   dtPolyRef locateTarget(const float* p, float* onMesh) {
@@ -125,9 +129,22 @@ struct NavMesh::Impl {
       t.ref = locate(p, t.onMesh);
       std::copy(p, p + 3, t.point);
       t.valid = true;
+      t.anywhere = false;
     }
     std::copy(t.onMesh, t.onMesh + 3, onMesh);
     return t.ref;
+  }
+  // locateAnywhere() for the point locateTarget() was just asked about: a target off the mesh
+  // would otherwise have the whole mesh searched again for every agent chasing it.
+  dtPolyRef locateTargetAnywhere(const float* p, float* onMesh) {
+    TargetMemo& t = targetMemo;
+    if (!(t.valid && p[0] == t.point[0] && p[1] == t.point[1] && p[2] == t.point[2])) return locateAnywhere(p, onMesh);
+    if (!t.anywhere) {
+      t.anywhereRef = locateAnywhere(p, t.anywhereOnMesh);
+      t.anywhere = true;
+    }
+    std::copy(t.anywhereOnMesh, t.anywhereOnMesh + 3, onMesh);
+    return t.anywhereRef;
   }
 
   // The polygon nearest to `p` anywhere on the mesh.
@@ -169,7 +186,7 @@ struct NavMesh::Impl {
     dtPolyRef endRef = locateTarget(toP, end);
     if (!endRef) {
       partial = true;
-      endRef = locateAnywhere(toP, end);
+      endRef = locateTargetAnywhere(toP, end);
       if (!endRef) return out.status;
     }
     target = endRef;
@@ -284,7 +301,7 @@ bool NavMesh::followCorridor(Vec3 from, Vec3 to, NavCorridor& corridor, NavPathR
   // The end as the search takes it: on the mesh near the target, else the nearest polygon anywhere.
   dtPolyRef endRef = m.locateTarget(toP, end);
   bool partial = !endRef;
-  if (!endRef) endRef = m.locateAnywhere(toP, end);
+  if (!endRef) endRef = m.locateTargetAnywhere(toP, end);
   if (!endRef) return false;
   std::size_t last = polys.size() - 1;
   if (corridor.shortOfTarget) {
