@@ -87,14 +87,11 @@ void LoadContext::runFixups() {
 }
 
 std::shared_ptr<const Json> readJsonDocument(const std::filesystem::path& file, LoadContext& context) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    context.error("", "is a folder, not a file");
-    return nullptr;
-  }
   std::string text;
   if (!readTextFile(file, text)) {
-    context.error("", "cannot open the file");
+    // Asked only now: a folder opens but does not read.
+    std::error_code ec;
+    context.error("", std::filesystem::is_directory(file, ec) ? "is a folder, not a file" : "cannot open the file");
     return nullptr;
   }
   std::shared_ptr<const ParsedJson> parsed = parseJsonShared(file.string(), std::move(text));
