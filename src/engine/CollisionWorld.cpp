@@ -59,8 +59,8 @@ struct Body {
 // Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
 // misses. Axes the segment runs along only check that it lies between their bounds.
 // `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
-bool segmentEntry(const btVector3& from, const btVector3& inverse, const float* lo, const float* hi,
-                  btScalar& entry) noexcept {
+inline __attribute__((always_inline)) bool segmentEntry(const btVector3& from, const btVector3& inverse,
+                                                        const float* lo, const float* hi, btScalar& entry) noexcept {
   btScalar enter = 0, leave = 1;
   for (int i = 0; i < 3; ++i) {
     if (inverse[i] == 0) {
@@ -764,6 +764,17 @@ bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
 // A ray that starts inside or on the shape does not enter it.
 bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
               btVector3& n) {
+  {
+    // A line that passes clearly outside the shape's bounding sphere misses it (the slack is far
+    // above rounding, so this only spares tests that would miss).
+    const float m[3] = {b.origin[0] - worldOrigin[0], b.origin[1] - worldOrigin[1], b.origin[2] - worldOrigin[2]};
+    const float along = m[0] * worldDir[0] + m[1] * worldDir[1] + m[2] * worldDir[2];
+    const float mm = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    float r2 = b.dims[0] * b.dims[0];
+    if (b.kind == ShapeKind::Capsule) r2 = (b.dims[0] + b.dims[1]) * (b.dims[0] + b.dims[1]);
+    if (b.kind == ShapeKind::Box) r2 += b.dims[1] * b.dims[1] + b.dims[2] * b.dims[2];
+    if (mm - along * along > r2 + 1e-4f * (mm + r2) + 1e-6f) return false;
+  }
   const btTransform xf = b.xf();
   const btVector3 o = xf.invXform(worldOrigin);
   if (containsPoint(b, o)) return false;
