@@ -1343,12 +1343,10 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
     const RayShape& shapeA = own.shapes[mover.item];
     const btConvexShape* convexA = own.convex[mover.item];
-    __builtin_prefetch(convexA);
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
       if (!TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]), btVector3(p.hi[0], p.hi[1], p.hi[2])))
         return false;
-      __builtin_prefetch(grid.convex[i]);  // read by the exact test, if the quick ones leave it open
       return !clearlyApart(shapeA, grid.shapes[i]) && overlaps(shapeA, convexA, grid.shapes[i], grid.convex[i]);
     };
     // Triggers around the mover (both ways when the mover is a trigger too).
