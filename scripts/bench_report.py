@@ -85,7 +85,7 @@ def play(script):
     return float(m.group(1)), spent
 play.last = 0.0
 
-play(f"{tmp}/one.txt")  # the first run creates the preferences file
+play(f"{tmp}/one.txt")  # a first run warms the page cache (preferences open on first use, after the first frame)
 startup = statistics.median(play(f"{tmp}/one.txt")[1] for _ in range(15))
 demo_sim, demo_wall = play(f"{data}/scripts/demo.txt")
 stand_sim, stand_wall = play(f"{tmp}/stand.txt")

@@ -59,8 +59,8 @@ struct Body {
 // Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
 // misses. Axes the segment runs along only check that it lies between their bounds.
 // `inverse` holds 1 / delta per axis, 0 where the segment runs along the axis.
-bool segmentEntry(const btVector3& from, const btVector3& inverse, const float* lo, const float* hi,
-                  btScalar& entry) noexcept {
+inline __attribute__((always_inline)) bool segmentEntry(const btVector3& from, const btVector3& inverse,
+                                                        const float* lo, const float* hi, btScalar& entry) noexcept {
   btScalar enter = 0, leave = 1;
   for (int i = 0; i < 3; ++i) {
     if (inverse[i] == 0) {
@@ -142,6 +142,7 @@ struct RayTree {
   std::vector<Item> items;
   std::vector<RayShape> shapes;  // per item, in the same order
   std::vector<void*> owners;     // per item: the body's, for a hit
+  std::vector<const btConvexShape*> convex;  // per item: the body's shape, for pair tests
   std::vector<Span> spans;       // per item (large items: none)
   // Column x + z * nx lists `size` of the items in slots from `start`, with room for `room`:
   // moves shift items between columns without allocating; a full column rebuilds. `layers` has
@@ -173,6 +174,7 @@ struct RayTree {
   };
   std::vector<SubGrid> subGrids;  // a few, made together with room enough, then reused
   std::size_t nextSubGrid = 0;
+  bool subGridsInUse = false;  // one was made since the last rebuild: moves must drop theirs
   static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 1024;
 
   static std::uint16_t bitsOf(const BodyDesc& d) noexcept {
@@ -213,12 +215,14 @@ struct RayTree {
   }
 
   void dropSubGrid(std::uint32_t column) noexcept {
+    if (!subGridsInUse) return;
     for (SubGrid& g : subGrids)
       if (g.column == column) g.valid = false;
   }
 
   // The item's box changed within the same columns: the finer grids there are out of date.
   void touchCrowded(const Span& span) noexcept {
+    if (!subGridsInUse) return;
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
         const auto column = static_cast<std::uint32_t>(x + z * nx);
@@ -243,6 +247,7 @@ struct RayTree {
     }
     g->column = column;
     g->valid = true;
+    subGridsInUse = true;
     const Cell& c = cells[column];
     const float cx0 = x0 + cell * static_cast<float>(column % static_cast<std::uint32_t>(nx));
     const float cz0 = z0 + cell * static_cast<float>(column / static_cast<std::uint32_t>(nx));
@@ -391,9 +396,11 @@ struct RayTree {
     rayStamp = 0;
     shapes.clear();
     owners.clear();
+    convex.clear();
     dirty = false;
     ++generation;
     for (SubGrid& g : subGrids) g.column = kNoColumn;
+    subGridsInUse = false;
     if (subGrids.empty() && n - large > kCrowded) {  // made here: none when a crowd forms later
       subGrids.resize(kMaxSubGrids);
       for (SubGrid& g : subGrids) g.slots.reserve(kSubGridRoom);
@@ -403,6 +410,7 @@ struct RayTree {
       bodies[items[i].body]->rayTrigger = triggers;
       shapes.push_back(rayShapeOf(*bodies[items[i].body]));
       owners.push_back(bodies[items[i].body]->desc.owner);
+      convex.push_back(bodies[items[i].body]->shape.get());
       if (i >= large) list(i, spans[i]);
     }
     off = 0;
@@ -482,6 +490,7 @@ struct RayTree {
     if (wasOff) --off;
     setBox(item, b.boxLo, b.boxHi);
     shapes[index] = rayShapeOf(b);
+    convex[index] = b.shape.get();
     if (index < large) return;
     Span span;
     if (!spanOf(item, span)) {
@@ -553,6 +562,32 @@ struct CollisionWorld::Impl {
   std::vector<TriggerPair> lastPairs;
   std::uint64_t pairsRevision = 0;
   bool pairsValid = false;
+  std::vector<std::uint64_t> pairKeys, pairScratch;  // the pairs' sort
+
+  // Sorts pairs by (trigger, other). Long lists by their ids' bits, a byte at a time: a crowd's
+  // hundreds of pairs cost a few passes instead of a comparison sort's log n.
+  void sortPairs(std::vector<TriggerPair>& pairs) {
+    const std::size_t n = pairs.size();
+    if (n < 256) {
+      std::sort(pairs.begin(), pairs.end());
+      return;
+    }
+    const auto idBits = static_cast<unsigned>(std::bit_width(bodies.size()));  // every id is below
+    pairKeys.resize(n);
+    pairScratch.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      pairKeys[i] = (std::uint64_t{pairs[i].trigger.value} << idBits) | pairs[i].other.value;
+    for (unsigned shift = 0; shift < 2 * idBits; shift += 8) {
+      std::array<std::uint32_t, 257> start{};
+      for (const std::uint64_t k : pairKeys) ++start[((k >> shift) & 255u) + 1];
+      for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+      for (const std::uint64_t k : pairKeys) pairScratch[start[(k >> shift) & 255u]++] = k;
+      pairKeys.swap(pairScratch);
+    }
+    const std::uint64_t low = (std::uint64_t{1} << idBits) - 1;
+    for (std::size_t i = 0; i < n; ++i)
+      pairs[i] = {BodyId{static_cast<std::uint32_t>(pairKeys[i] >> idBits)}, BodyId{static_cast<std::uint32_t>(pairKeys[i] & low)}};
+  }
 
   Impl() { rayTrees[1].triggers = true; }
 
@@ -729,6 +764,17 @@ bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
 // A ray that starts inside or on the shape does not enter it.
 bool rayShape(const RayShape& b, const btVector3& worldOrigin, const btVector3& worldDir, btScalar& t,
               btVector3& n) {
+  {
+    // A line that passes clearly outside the shape's bounding sphere misses it (the slack is far
+    // above rounding, so this only spares tests that would miss).
+    const float m[3] = {b.origin[0] - worldOrigin[0], b.origin[1] - worldOrigin[1], b.origin[2] - worldOrigin[2]};
+    const float along = m[0] * worldDir[0] + m[1] * worldDir[1] + m[2] * worldDir[2];
+    const float mm = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    float r2 = b.dims[0] * b.dims[0];
+    if (b.kind == ShapeKind::Capsule) r2 = (b.dims[0] + b.dims[1]) * (b.dims[0] + b.dims[1]);
+    if (b.kind == ShapeKind::Box) r2 += b.dims[1] * b.dims[1] + b.dims[2] * b.dims[2];
+    if (mm - along * along > r2 + 1e-4f * (mm + r2) + 1e-6f) return false;
+  }
   const btTransform xf = b.xf();
   const btVector3 o = xf.invXform(worldOrigin);
   if (containsPoint(b, o)) return false;
@@ -865,17 +911,41 @@ bool clearlyApart(const RayShape& a, const RayShape& b) noexcept {
   return false;
 }
 
-// Whether two bodies' shapes overlap. GJK on the shapes' cores (a sphere's centre, a capsule's
-// segment, a box less its margin) with the margins added back: no penetration depth is needed.
-bool overlaps(const Body& a, const Body& b) {
-  const btTransform& ta = a.object.getWorldTransform();
-  const btTransform& tb = b.object.getWorldTransform();
+// Whether a point lies clearly inside the shape's core (a box less the largest margin, a sphere's
+// or capsule's inside less a sliver): any shape around the point then overlaps this one.
+bool coreHolds(const RayShape& s, const float* point) noexcept {
+  constexpr float kInside = 1e-3f;
+  const float v[3] = {point[0] - s.origin[0], point[1] - s.origin[1], point[2] - s.origin[2]};
+  float p[3];
+  for (int c = 0; c < 3; ++c) p[c] = s.basis[c] * v[0] + s.basis[3 + c] * v[1] + s.basis[6 + c] * v[2];
+  switch (s.kind) {
+    case ShapeKind::Sphere:
+    case ShapeKind::Capsule: {
+      const float r = s.dims[0] - kInside;
+      const float half = s.kind == ShapeKind::Capsule ? s.dims[1] : 0.0f;
+      const float y = p[1] - std::clamp(p[1], -half, half);
+      return r > 0 && p[0] * p[0] + y * y + p[2] * p[2] < r * r;
+    }
+    case ShapeKind::Box:
+    default:
+      for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(p[i]) < s.dims[i] - bullet::kDefaultMargin - kInside)) return false;
+      return true;
+  }
+}
+
+// Whether two shapes overlap. Either centre clearly inside the other's core settles it; else GJK
+// on the shapes' cores (a sphere's centre, a capsule's segment, a box less its margin) with the
+// margins added back: no penetration depth is needed.
+bool overlaps(const RayShape& a, const btConvexShape* shapeA, const RayShape& b, const btConvexShape* shapeB) {
+  if (coreHolds(a, b.origin) || coreHolds(b, a.origin)) return true;
+  const btTransform ta = a.xf(), tb = b.xf();
   btVector3 guess = tb.getOrigin() - ta.getOrigin();
   if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
   btGjkEpaSolver2::sResults r;
-  if (!btGjkEpaSolver2::Distance(a.shape.get(), ta, b.shape.get(), tb, guess, r))
+  if (!btGjkEpaSolver2::Distance(shapeA, ta, shapeB, tb, guess, r))
     return r.status == btGjkEpaSolver2::sResults::Penetrating;
-  return r.distance < a.shape->getMargin() + b.shape->getMargin();
+  return r.distance < shapeA->getMargin() + shapeB->getMargin();
 }
 
 // Deepest contact (closer than the threshold) between the character and blocking bodies.
@@ -1254,10 +1324,16 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation) {
     m.moverEntries.clear();
     for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger});
+    // In grid order: movers near each other in space look up the same columns one after another.
+    std::sort(m.moverEntries.begin(), m.moverEntries.end(), [](const Impl::MoverEntry& x, const Impl::MoverEntry& y) {
+      return x.trigger != y.trigger ? y.trigger : x.item < y.item;
+    });
     m.moverEntriesFor = m.moversVersion;
     m.moverGeneration = generation;
   }
-  for (const Impl::MoverEntry& mover : m.moverEntries) {
+  const std::size_t moverCount = m.moverEntries.size();
+  for (std::size_t k = 0; k < moverCount; ++k) {
+    const Impl::MoverEntry& mover = m.moverEntries[k];
     const RayTree& own = m.rayTrees[mover.trigger ? 1 : 0];
     const RayTree::Item& entry = own.items[mover.item];
     const btVector3 lo(entry.lo[0], entry.lo[1], entry.lo[2]), hi(entry.hi[0], entry.hi[1], entry.hi[2]);
@@ -1266,11 +1342,12 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     const bool trigger = mover.trigger;
     const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
     const RayShape& shapeA = own.shapes[mover.item];
+    const btConvexShape* convexA = own.convex[mover.item];
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
-      return TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]),
-                                  btVector3(p.hi[0], p.hi[1], p.hi[2])) &&
-             !clearlyApart(shapeA, grid.shapes[i]) && overlaps(*m.bodies[self], *m.bodies[p.body]);
+      if (!TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]), btVector3(p.hi[0], p.hi[1], p.hi[2])))
+        return false;
+      return !clearlyApart(shapeA, grid.shapes[i]) && overlaps(shapeA, convexA, grid.shapes[i], grid.convex[i]);
     };
     // Triggers around the mover (both ways when the mover is a trigger too).
     triggers.forEachNear(lo, hi, [&](std::uint32_t i) {
@@ -1291,7 +1368,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
       out.push_back({id, BodyId{p.body}});
     });
   }
-  std::sort(out.begin(), out.end());
+  m.sortPairs(out);
   m.lastPairs.assign(out.begin(), out.end());
   m.pairsRevision = m.revision;
   m.pairsValid = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -310,6 +311,72 @@ TEST(TriggerOverlaps, AMovingTriggerSeesStaticSolids) {
   world.setMovable(blade, false);  // two static bodies never pair
   world.computeTriggerOverlaps(pairs);
   EXPECT_TRUE(pairs.empty());
+}
+
+// Hundreds of pairs at once (a crowd among zones): balls deep inside a zone, partly in it and
+// clearly outside, against the plain geometry of a ball and a box, before and after the crowd
+// moves. Both sides' ids run past a byte, so every pass of the sort counts.
+TEST(TriggerOverlaps, ACrowdAmongZonesGivesExactlyTheOverlappingPairsSorted) {
+  CollisionWorld world;
+  std::vector<std::pair<BodyId, Vec3>> zones;  // made among the balls: ids of all sizes on both sides
+  for (int x = 0; x < 8; ++x)
+    for (int z = 0; z < 8; ++z) zones.push_back({BodyId{}, {3.0f * static_cast<float>(x), 0, 3.0f * static_cast<float>(z)}});
+  // The pair test sees a box with its edges rounded by its 4 cm margin: a ball meets it when its
+  // centre is nearer than radius + margin to the box less the margin.
+  constexpr float kRadius = 0.5f, kMargin = 0.04f, kCore = 1 - kMargin, kReach = kRadius + kMargin;
+  std::uint32_t seed = 12345;
+  auto next = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  // Distance from the ball's centre to the nearest zone's core box, and that zone.
+  auto nearest = [&](Vec3 p) {
+    std::pair<float, std::size_t> best{1e9f, 0};
+    for (std::size_t k = 0; k < zones.size(); ++k) {
+      const Vec3 d = p - zones[k].second;
+      const Vec3 out{std::max(std::fabs(d.x) - kCore, 0.0f), std::max(std::fabs(d.y) - kCore, 0.0f),
+                     std::max(std::fabs(d.z) - kCore, 0.0f)};
+      best = std::min(best, std::make_pair(length(out), k));
+    }
+    return best;
+  };
+  // A place whose answer is plain: the ball clearly in one zone or clearly apart from all.
+  auto place = [&]() {
+    while (true) {
+      const Vec3 p{next(-1.5f, 22.5f), next(-1.5f, 1.5f), next(-1.5f, 22.5f)};
+      if (std::fabs(nearest(p).first - kReach) > 0.02f) return p;
+    }
+  };
+  struct Ball {
+    BodyId id;
+    Vec3 at;
+  };
+  std::vector<Ball> crowd;
+  for (int i = 0; i < 400; ++i) {
+    BodyDesc d;
+    d.shape = CollisionShape::sphere(kRadius);
+    d.pose.position = place();
+    d.movable = true;
+    crowd.push_back({world.add(d), d.pose.position});
+    if (i % 6 == 5 && static_cast<std::size_t>(i / 6) < zones.size())
+      zones[static_cast<std::size_t>(i / 6)].first = addBox(world, zones[static_cast<std::size_t>(i / 6)].second, {1, 1, 1}, 0, true);
+  }
+  auto check = [&](const char* when) {
+    std::vector<TriggerPair> want;
+    for (const Ball& b : crowd)
+      if (const auto [gap, k] = nearest(b.at); gap < kReach) want.push_back({zones[k].first, b.id});
+    std::sort(want.begin(), want.end());
+    ASSERT_GT(want.size(), 256u) << when;
+    std::vector<TriggerPair> pairs;
+    world.computeTriggerOverlaps(pairs);
+    EXPECT_EQ(pairs, want) << when;
+  };
+  check("placed");
+  for (Ball& b : crowd) {
+    b.at = place();
+    world.setPose(b.id, {b.at, {}, {1, 1, 1}});
+  }
+  check("moved");
 }
 
 // --- character -------------------------------------------------------------
