@@ -49,14 +49,21 @@ private:
   // Counts a dispatch on the chain it walks, known by its storage: a walked chain's storage lives
   // until its last walker leaves, so no other chain can have it meanwhile.
   struct Walk {
+    // The usual walk is the only one on its chain: it stores 1 and 0 rather than counting up
+    // and down, so a dispatch does not wait on the count the last one wrote.
     Walk(GameEventContainer& c, const EventCallback* chain) noexcept : container(c), walked(chain) {
-      ++container.m_iWalkers;
+      if (container.m_iWalkers == 0) [[likely]]
+        container.m_iWalkers = 1;
+      else
+        ++container.m_iWalkers;
     }
     ~Walk() {
-      if (walked == container.m_lstCallbacks.data())
-        --container.m_iWalkers;
-      else
+      if (walked != container.m_lstCallbacks.data()) [[unlikely]]
         container.leaveReplaced(walked);
+      else if (container.m_iWalkers == 1) [[likely]]
+        container.m_iWalkers = 0;
+      else
+        --container.m_iWalkers;
     }
     GameEventContainer& container;
     const EventCallback* walked;
