@@ -49,21 +49,14 @@ private:
   // Counts a dispatch on the chain it walks, known by its storage: a walked chain's storage lives
   // until its last walker leaves, so no other chain can have it meanwhile.
   struct Walk {
-    // The usual walk is the only one on its chain: it stores 1 and 0 rather than counting up
-    // and down, so a dispatch does not wait on the count the last one wrote.
     Walk(GameEventContainer& c, const EventCallback* chain) noexcept : container(c), walked(chain) {
-      if (container.m_iWalkers == 0) [[likely]]
-        container.m_iWalkers = 1;
-      else
-        ++container.m_iWalkers;
+      ++container.m_iWalkers;
     }
     ~Walk() {
-      if (walked != container.m_lstCallbacks.data()) [[unlikely]]
-        container.leaveReplaced(walked);
-      else if (container.m_iWalkers == 1) [[likely]]
-        container.m_iWalkers = 0;
-      else
+      if (walked == container.m_lstCallbacks.data())
         --container.m_iWalkers;
+      else
+        container.leaveReplaced(walked);
     }
     GameEventContainer& container;
     const EventCallback* walked;
