@@ -80,11 +80,13 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   if (inverseValid_ && sameBits(world, inverseFrom_)) return inverseTo_;
   Vec3 parentLocal = parent() ? parent()->inverseTransformPoint(world) : world;
   const Vec3 local = safeDivide(inverse(localRotation_) * (parentLocal - localPosition_), localScale_);
-  // A valid placement marks the chain above, so any change there reaches this cache and clears it.
-  if (!placementValid_) refreshPlacement();
-  inverseFrom_ = world;
-  inverseTo_ = local;
-  inverseValid_ = true;
+  // Kept only beside a valid placement: the chain above is marked for it, so any change there
+  // reaches this cache and clears it with the placement.
+  if (placementValid_) {
+    inverseFrom_ = world;
+    inverseTo_ = local;
+    inverseValid_ = true;
+  }
   return local;
 }
 
