@@ -41,19 +41,19 @@ EventHash::Slot& EventHash::slotPastInline(const EventHashKey::Record* k, Kind k
     const std::size_t at = m_iCount - kInlineSlots;
     if (at == m_lstOverflow.size()) m_lstOverflow.emplace_back();
     s = &m_lstOverflow[at];
-    s->tag = Slot::tagOf(k, kind);
+    s->key = k;
     ++m_iCount;
-    return *s;
+  } else if (s->kind == Kind::Object) {
+    releaseObjectAt(*s);
   }
-  if (s->kind() == Kind::Object) releaseObjectAt(*s);
-  s->setKind(kind);
+  s->kind = kind;
   return *s;
 }
 
 const EventHash::Slot* EventHash::findOverflow(const EventHashKey::Record* k) const noexcept {
   const std::size_t more = m_iCount - kInlineSlots;
   for (std::size_t i = 0; i < more; ++i)
-    if (m_lstOverflow[i].key() == k) return &m_lstOverflow[i];
+    if (m_lstOverflow[i].key == k) return &m_lstOverflow[i];
   return nullptr;
 }
 
@@ -68,14 +68,14 @@ void EventHash::releaseObjectAt(const Slot& s) noexcept { releaseObject(m_lstExt
 void EventHash::releaseObjects() noexcept {
   for (std::size_t i = 0; i < m_iCount; ++i) {
     const Slot& s = i < kInlineSlots ? m_Slots[i] : m_lstOverflow[i - kInlineSlots];
-    if (s.kind() == Kind::Object) releaseObject(m_lstExtras[i]);
+    if (s.kind == Kind::Object) releaseObject(m_lstExtras[i]);
   }
   m_bHoldsObjects = false;
 }
 
 const EventHash::Slot* EventHash::typedElsewhere(const EventHashKey& key, Kind kind, const char* reader) const {
   const Slot* s = find(key.record());
-  if (s && s->kind() != kind) {
+  if (s && s->kind != kind) {
     wrongType(key, reader);
     return nullptr;
   }
@@ -89,8 +89,8 @@ void EventHash::wrongType(const EventHashKey& key, const char* reader) const {
   text += ":: the value of '";
   text += key.text();
   text += "' is ";
-  text += s ? kindName(s->kind()) : "missing";
-  if (s && s->kind() == Kind::Enum) text += " of another enumeration";
+  text += s ? kindName(s->kind) : "missing";
+  if (s && s->kind == Kind::Enum) text += " of another enumeration";
   logError(text);
 }
 
@@ -105,7 +105,7 @@ std::string_view EventHash::GetText(const EventHashKey& key) const {
 
 EventHash::Kind EventHash::KindOf(const EventHashKey& key) const {
   const Slot* s = find(key.record());
-  return s ? s->kind() : Kind::None;
+  return s ? s->kind : Kind::None;
 }
 
 }  // namespace ns_Brindle

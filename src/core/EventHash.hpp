@@ -114,7 +114,7 @@ public:
   void Clear() noexcept {
     if (!m_iCount) return;
     if (m_bHoldsObjects) releaseObjects();
-    m_Slots[0].tag = 0;
+    m_Slots[0].key = nullptr;
     m_iCount = 0;
   }
 
@@ -125,21 +125,10 @@ private:
   friend class EventHashPool;
   friend class EventManager;
   static constexpr std::size_t kInlineSlots = 8;
-  // What every kind needs; the whole entry of a boolean, an integer or a float. The key's record
-  // and the kind share one word (records are aligned, so the low bits are free): a typed read
-  // is one compare. Zero: no entry.
+  // What every kind needs; the whole entry of a boolean, an integer or a float.
   struct Slot {
-    static constexpr std::uintptr_t kKindBits = 7;
-    static_assert(alignof(EventHashKey::Record) > kKindBits, "the kind lives in the record's low bits");
-    static std::uintptr_t tagOf(const EventHashKey::Record* k, Kind kind) noexcept {
-      return reinterpret_cast<std::uintptr_t>(k) | static_cast<std::uintptr_t>(kind);
-    }
-    const EventHashKey::Record* key() const noexcept {
-      return reinterpret_cast<const EventHashKey::Record*>(tag & ~kKindBits);
-    }
-    Kind kind() const noexcept { return static_cast<Kind>(tag & kKindBits); }
-    void setKind(Kind kind) noexcept { tag = (tag & ~kKindBits) | static_cast<std::uintptr_t>(kind); }
-    std::uintptr_t tag = 0;
+    const EventHashKey::Record* key = nullptr;
+    Kind kind = Kind::None;
     bool flag = false;
     float real = 0;
     long long number = 0;
@@ -157,20 +146,21 @@ private:
     const EventHashKey::Record* k = key.record();
     Slot* s = m_Slots;
     for (;; ++s) {
-      if (s->key() == k) break;
-      if (!s->tag) {
+      if (s->key == k) break;
+      if (!s->key) {
         // The scan ends at the first free inline slot, or at the mark past the last one.
         if (s == m_Slots + kInlineSlots) [[unlikely]]
           return slotPastInline(k, kind);
-        s[1].tag = 0;  // the scan's new end
-        s->tag = Slot::tagOf(k, kind);
+        s[1].key = nullptr;  // the scan's new end
+        s->key = k;
         ++m_iCount;
+        s->kind = kind;
         return *s;
       }
     }
-    if (s->kind() == Kind::Object) [[unlikely]]
+    if (s->kind == Kind::Object) [[unlikely]]
       releaseObjectAt(*s);
-    s->setKind(kind);
+    s->kind = kind;
     return *s;
   }
   // A key not among the inline entries while all of them are used.
@@ -201,10 +191,10 @@ private:
   // is found with one compare and without reading the count.
   const Slot* inlineSlot(const EventHashKey::Record* k) const noexcept {
     const Slot* s = m_Slots;
-    if (s->key() == k) [[likely]]
+    if (s->key == k) [[likely]]
       return s;
-    while (s->tag)
-      if ((++s)->key() == k) return s;
+    while (s->key)
+      if ((++s)->key == k) return s;
     return nullptr;
   }
   const Slot* find(const EventHashKey::Record* k) const noexcept {
@@ -214,16 +204,12 @@ private:
     return nullptr;
   }
   const Slot* findOverflow(const EventHashKey::Record* k) const noexcept;
-  // A read: an interned key found inline with the right kind costs one compare (key and kind
-  // together) per entry passed; every other case (first use of a key, a missing key, the
-  // overflow, the wrong type) goes the long way.
+  // A read: an interned key found inline with the right kind costs a compare or two; every
+  // other case (first use of a key, a missing key, the overflow, the wrong type) goes the long way.
   const Slot* typed(const EventHashKey& key, Kind kind, const char* reader) const {
-    const std::uintptr_t wanted = Slot::tagOf(key.recordIfKnown(), kind);
-    const Slot* s = m_Slots;
-    if (s->tag == wanted) [[likely]]
+    const Slot* s = inlineSlot(key.recordIfKnown());
+    if (s && s->kind == kind) [[likely]]
       return s;
-    while (s->tag)
-      if ((++s)->tag == wanted) return s;
     return typedElsewhere(key, kind, reader);
   }
   const Slot* typedElsewhere(const EventHashKey& key, Kind kind, const char* reader) const;
