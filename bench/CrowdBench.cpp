@@ -2,7 +2,11 @@
 // capsule on a kinematic body with a navigation agent chasing the player (a new path when the
 // player has moved a metre from the last goal) and one sight ray to the player every frame.
 // The stand-ins live here only; the real enemies replace them when they exist.
-// Figures: frame.crowdN_us, allocs.per_frame.crowd100.
+// The stand-ins are on the enemies' layer and cast the enemies' sight mask (the player and the
+// default layer, as data/templates/Enemy_*.json's m_AttackLayerMask), so the other stand-ins
+// do not block the ray. The AllLayers variant casts through every layer, the pile of capsules
+// around the player included, to keep that cost in view.
+// Figures: frame.crowdN_us, frame.crowd100_all_layers_us, allocs.per_frame.crowd100.
 #include <benchmark/benchmark.h>
 
 #include "BenchScenes.hpp"
@@ -25,11 +29,16 @@ using namespace engine;
 using bench_support::Rng;
 
 constexpr float kFrame = 1.0f / 72.0f;
+// As in data/project.json.
+constexpr int kEnemyLayer = 9;
+constexpr int kPlayerLayer = 12;
+const LayerMask kSightMask = PhysicsWorld::maskOf({kPlayerLayer, 0});
 
 struct StandIn : Component {
   SceneObject* player = nullptr;
   NavAgent* agent = nullptr;
   Vec3 goal{1e9f, 0, 1e9f};
+  LayerMask sightMask = kSightMask;
   std::uint64_t seen = 0;
 
   void onUpdate() override {
@@ -42,7 +51,7 @@ struct StandIn : Component {
     const Vec3 toPlayer = target + Vec3{0, 1.2f, 0} - eye;
     const float reach = length(toPlayer);
     if (reach < 1e-3f) return;
-    const auto hit = world().service<PhysicsWorld>().raycast({eye, toPlayer / reach}, reach, kAllLayers);
+    const auto hit = world().service<PhysicsWorld>().raycast({eye, toPlayer / reach}, reach, sightMask);
     if (hit && &hit->collider->object() == player) ++seen;
   }
 };
@@ -52,17 +61,21 @@ struct Crowd {
   SceneObject* player = nullptr;
   int frame = 0;
 
-  explicit Crowd(int count) {
+  explicit Crowd(int count, LayerMask sightMask = kSightMask) {
     registerEngineTypes(TypeRegistry::global());
+    world.defineLayer(kEnemyLayer, "ENEMY");
+    world.defineLayer(kPlayerLayer, "PLAYER");
     Rng rng(3);
     bench_scenes::addObstacleFloor(world, rng);
     player = &world.createObject("Player");
+    player->setLayer(kPlayerLayer);
     auto& body = player->addComponent<CapsuleCollider>();
     body.setShape(0.3f, 1.8f);
     body.setCenter({0, 0.9f, 0});
     player->addComponent<RigidBody>().setKinematic(true);
     for (int i = 0; i < count; ++i) {
       SceneObject& o = world.createObject("StandIn");
+      o.setLayer(kEnemyLayer);
       auto& c = o.addComponent<CapsuleCollider>();
       c.setShape(0.35f, 1.8f);
       c.setCenter({0, 0.9f, 0});
@@ -73,6 +86,7 @@ struct Crowd {
       auto& s = o.addComponent<StandIn>();
       s.player = player;
       s.agent = &agent;
+      s.sightMask = sightMask;
     }
   }
 
@@ -84,8 +98,8 @@ struct Crowd {
   }
 };
 
-void BM_CrowdFrame(benchmark::State& state) {
-  Crowd crowd(static_cast<int>(state.range(0)));
+void runCrowd(benchmark::State& state, LayerMask sightMask) {
+  Crowd crowd(static_cast<int>(state.range(0)), sightMask);
   for (int i = 0; i < 144; ++i) crowd.step();  // paths found, pools and scratch warm
   bench_support::AllocationMeter allocations;
   std::int64_t frames = 0;
@@ -95,6 +109,11 @@ void BM_CrowdFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] = allocations.per(frames);
 }
+
+void BM_CrowdFrame(benchmark::State& state) { runCrowd(state, kSightMask); }
 BENCHMARK(BM_CrowdFrame)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdFrameAllLayers(benchmark::State& state) { runCrowd(state, kAllLayers); }
+BENCHMARK(BM_CrowdFrameAllLayers)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,6 +40,7 @@ add("frame.level1_walking_us", ns("BM_GameFrameWalking/min_time:2.000"), "us", 1
 add("frame.level1_sublevel_change_us", ns("BM_GameFrameSubLevelChange/iterations:5/manual_time"), "us", 1e3)
 for n in (25, 50, 100, 200):
     add(f"frame.crowd{n}_us", ns(f"BM_CrowdFrame/{n}"), "us", 1e3)
+add("frame.crowd100_all_layers_us", ns("BM_CrowdFrameAllLayers/100"), "us", 1e3)
 add("frame.enemies_empty_us", ns("BM_EnemyFrameEmpty"), "us", 1e3)
 add("frame.enemies100_us", ns("BM_EnemyFrame100Chasing"), "us", 1e3)
 for n in (10, 100, 1000, 10000):
@@ -84,7 +85,7 @@ def play(script):
     return float(m.group(1)), spent
 play.last = 0.0
 
-play(f"{tmp}/one.txt")  # the first run creates the preferences file
+play(f"{tmp}/one.txt")  # a first run warms the page cache (preferences open on first use, after the first frame)
 startup = statistics.median(play(f"{tmp}/one.txt")[1] for _ in range(15))
 demo_sim, demo_wall = play(f"{data}/scripts/demo.txt")
 stand_sim, stand_wall = play(f"{tmp}/stand.txt")

@@ -200,7 +200,10 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
   fanout->add(logWatch);
   auto sink = std::shared_ptr<engine::Logger>(&out, [](engine::Logger*) {});
   fanout->add(sink);
-  auto prefs = std::make_shared<engine::SqliteKeyValueStore>(prefsPath, fanout.get());
+  // Opened when the game first reads or writes a preference, not before the first frame.
+  auto prefs = std::make_shared<engine::DeferredKeyValueStore>([prefsPath, log = fanout.get()] {
+    return std::make_unique<engine::SqliteKeyValueStore>(prefsPath, log);
+  });
 
   engine::WorldConfig config;
   config.dataRoot = o.data;

@@ -280,6 +280,23 @@ bool jsonIsPlain(std::string_view text) {
   return withParser(text, [text](simdjson::dom::parser& parser) { return parseDocument(parser, text).has_value(); });
 }
 
+std::optional<std::string> jsonTopLevelText(std::string_view text, std::string_view key) {
+  return withParser(text, [text, key](simdjson::dom::parser& parser) -> std::optional<std::string> {
+    const std::optional<simdjson::dom::element> root = parseDocument(parser, text);
+    simdjson::dom::object fields;
+    if (!root || root->get(fields) != simdjson::SUCCESS) return std::nullopt;
+    std::optional<std::string> found;
+    for (const simdjson::dom::key_value_pair field : fields) {
+      if (field.key != key) continue;
+      std::string_view value;
+      // Repeated: the document keeps the last one, and the full read reports it.
+      if (found || field.value.get(value) != simdjson::SUCCESS) return std::nullopt;
+      found = std::string(value);
+    }
+    return found;
+  });
+}
+
 std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::string text) {
   struct Kept {
     std::string text;
@@ -316,13 +333,17 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
   if (fd < 0) return false;
   out.clear();
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
+  // Straight into the text, sized by the file (one byte over, so that the end is seen in the
+  // same pass); a file that grows meanwhile is read on in steps.
+  std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
   bool ok = true;
+  std::size_t used = 0;
   while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == size) size *= 2;
+    out.resize(size);
+    const ssize_t n = ::read(fd, out.data() + used, size - used);
     if (n > 0) {
-      out.append(buffer, static_cast<std::size_t>(n));
+      used += static_cast<std::size_t>(n);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -330,6 +351,7 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
       break;
     }
   }
+  out.resize(used);
   ::close(fd);
   return ok;
 }

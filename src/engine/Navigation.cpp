@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/Json.hpp"
@@ -207,7 +208,17 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
       t.setPosition(p.position);
       if (agent.updateRotation_) {
         const Vec3 flat{moved.x, 0, moved.z};
-        if (sqrLength(flat) > kEpsilon * kEpsilon) t.setRotation(lookRotation(flat));
+        if (sqrLength(flat) > kEpsilon * kEpsilon) {
+          // The rotation depends on the unit direction only: along a straight stretch it often
+          // comes out the same to the bit, and the quaternion need not be built again.
+          const Vec3 facing = normalized(flat);
+          if (!agent.facingValid_ || std::memcmp(&facing, &agent.facing_, sizeof facing) != 0) {
+            agent.facing_ = facing;
+            agent.facingRotation_ = lookRotation(flat);
+            agent.facingValid_ = true;
+          }
+          t.setRotation(agent.facingRotation_);
+        }
       }
     }
     position = p.position;

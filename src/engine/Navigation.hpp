@@ -159,6 +159,10 @@ private:
   NavCorridor corridor_;
   std::size_t nextCorner_ = 0;
   float remaining_ = 0;
+  // The last facing set: the unit direction (bit for bit) and the rotation it gave.
+  bool facingValid_ = false;
+  Vec3 facing_{};
+  Quat facingRotation_{};
 };
 
 }  // namespace engine

@@ -184,12 +184,15 @@ SceneObject::~SceneObject() = default;
 void SceneObject::setLayer(int layer) noexcept {
   if (colliders_ && (layer & 31) != layer_) colliderMoved();
   layer_ = layer & 31;
+  if (colliderQueued_) world_->movedColliderLayers_ |= 1u << layer_;
   world_->touchTransforms();
 }
 
 void SceneObject::colliderMoved() {
   if (colliderQueued_) return;
   colliderQueued_ = true;
+  // The layer its bodies were pushed with; setLayer adds each later one.
+  world_->movedColliderLayers_ |= 1u << layer_;
   world_->movedColliderObjects_.push_back(this);
 }
 

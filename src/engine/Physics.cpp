@@ -374,11 +374,17 @@ void PhysicsWorld::syncTransforms() {
     }
   }
   moved.clear();
+  world_.movedColliderLayers() = 0;
+}
+
+void PhysicsWorld::syncTransforms(LayerMask layers) {
+  // Nothing queued is on these layers, now or when last pushed: their bodies are up to date.
+  if (moversDirty_ || (world_.movedColliderLayers() & layers)) syncTransforms();
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                                 TriggerHits triggers) {
-  syncTransforms();
+  syncTransforms(mask);
   const bool includeTriggers =
       triggers == TriggerHits::Include || (triggers == TriggerHits::WorldDefault && raysHitTriggers_);
   const std::optional<RayHit> hit = collision_->raycast(ray, maxDistance, mask, includeTriggers);

@@ -247,6 +247,9 @@ public:
   // Pushes changed poses and layers (and shapes and flags of colliders enabled since the last
   // sync) to the collision world now.
   void syncTransforms();
+  // The same when a collider that may be on one of `layers` (before or after a change) is queued;
+  // what a query of those layers meets is then current.
+  void syncTransforms(LayerMask layers);
   // Colliders in the collision world, in the order they joined it.
   std::size_t colliderCount() const noexcept { return active_.size(); }
   // The trigger pairs overlapping as of the last physics step.

@@ -87,6 +87,18 @@ void InMemoryKeyValueStore::deleteAll() {
   entries_.clear();
 }
 
+// ---- DeferredKeyValueStore -----------------------------------------------------------
+
+KeyValueStore& DeferredKeyValueStore::store() const {
+  if (!store_) {
+    store_ = make_ ? make_() : nullptr;
+    make_ = nullptr;
+    // Nothing made (no maker, or it gave nothing): the values live in memory.
+    if (!store_) store_ = std::make_unique<InMemoryKeyValueStore>();
+  }
+  return *store_;
+}
+
 // ---- SqliteKeyValueStore ---------------------------------------------------------
 
 namespace {

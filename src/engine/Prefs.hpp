@@ -1,9 +1,10 @@
 #pragma once
 // Key-value preferences. A key holds one typed value; reading it as another type gives that
 // type's default. Every set is stored when it returns; there is no flush.
-// Holds: KeyValueStore, InMemoryKeyValueStore, SqliteKeyValueStore.
+// Holds: KeyValueStore, InMemoryKeyValueStore, SqliteKeyValueStore, DeferredKeyValueStore.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,6 +106,33 @@ private:
   std::filesystem::path movedAside_;
   Logger* log_;
   std::unique_ptr<Db> db_;
+};
+
+// Stands for a store that is made on the first call that needs it: a run that ends before it
+// reads or writes a preference never opens the file. The store's own error lines (a corrupt or
+// foreign file) come when it is made.
+class DeferredKeyValueStore final : public KeyValueStore {
+public:
+  explicit DeferredKeyValueStore(std::function<std::unique_ptr<KeyValueStore>()> make) : make_(std::move(make)) {}
+
+  bool hasKey(std::string_view key) const override { return store().hasKey(key); }
+  PrefKind kindOf(std::string_view key) const override { return store().kindOf(key); }
+  std::string getString(std::string_view key) const override { return store().getString(key); }
+  std::int32_t getInt(std::string_view key) const override { return store().getInt(key); }
+  float getFloat(std::string_view key) const override { return store().getFloat(key); }
+  void setString(std::string_view key, std::string_view value) override { store().setString(key, value); }
+  void setInt(std::string_view key, std::int32_t value) override { store().setInt(key, value); }
+  void setFloat(std::string_view key, float value) override { store().setFloat(key, value); }
+  void deleteKey(std::string_view key) override { store().deleteKey(key); }
+  void deleteAll() override { store().deleteAll(); }
+
+  // The store, made now if it is not yet.
+  KeyValueStore& store() const;
+  bool isMade() const noexcept { return store_ != nullptr; }
+
+private:
+  mutable std::function<std::unique_ptr<KeyValueStore>()> make_;
+  mutable std::unique_ptr<KeyValueStore> store_;
 };
 
 // $XDG_DATA_HOME/veldrun/prefs.sqlite, else $HOME/.local/share/veldrun/prefs.sqlite.

@@ -104,7 +104,8 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 }
 
 TypeRegistry& TypeRegistry::global() {
-  static TypeRegistry registry;
+  // Never destroyed: it lives as long as the process, and exit need not take it apart.
+  static TypeRegistry& registry = *new TypeRegistry();
   return registry;
 }
 

@@ -87,14 +87,11 @@ void LoadContext::runFixups() {
 }
 
 std::shared_ptr<const Json> readJsonDocument(const std::filesystem::path& file, LoadContext& context) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    context.error("", "is a folder, not a file");
-    return nullptr;
-  }
   std::string text;
   if (!readTextFile(file, text)) {
-    context.error("", "cannot open the file");
+    // Asked only now: a folder opens but does not read.
+    std::error_code ec;
+    context.error("", std::filesystem::is_directory(file, ec) ? "is a folder, not a file" : "cannot open the file");
     return nullptr;
   }
   std::shared_ptr<const ParsedJson> parsed = parseJsonShared(file.string(), std::move(text));
@@ -113,18 +110,19 @@ bool readJsonFile(const std::filesystem::path& file, Json& out, LoadContext& con
   return true;
 }
 
-void forEachDataAsset(World& world, std::string_view folder,
-                      const std::function<void(const DataValue& document, LoadContext& context)>& visit) {
-  if (world.dataRoot().empty()) return;
+namespace {
+// The files of a resource folder in file-name order; listing problems are reported.
+std::vector<std::filesystem::path> dataAssetFiles(World& world, std::string_view folder) {
+  std::vector<std::filesystem::path> files;
+  if (world.dataRoot().empty()) return files;
   namespace fs = std::filesystem;
   fs::path dir = world.dataRoot() / "Resources" / fs::path(std::string(folder));
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     // Without it the game waits for lists that never come.
     world.logError(dir.string() + ": (root): the data folder is missing");
-    return;
+    return files;
   }
-  std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileError;
     if (it->path().extension() != ".json") continue;
@@ -134,12 +132,31 @@ void forEachDataAsset(World& world, std::string_view folder,
   if (ec) world.logError("forEachDataAsset:: cannot list " + dir.string() + ": " + ec.message());
   std::sort(files.begin(), files.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-  for (const fs::path& file : files) {
-    LoadContext context(world, file.string());
-    const std::shared_ptr<const Json> document = readJsonDocument(file, context);
-    if (!document) continue;
-    visit(*document, context);
+  return files;
+}
+}  // namespace
+
+void forEachDataAsset(World& world, std::string_view folder,
+                      const std::function<void(const DataValue& document, LoadContext& context)>& visit) {
+  for (const std::filesystem::path& file : dataAssetFiles(world, folder)) visitDataAsset(world, file, visit);
+}
+
+std::vector<DataAssetFile> listDataAssets(World& world, std::string_view folder, std::string_view key) {
+  std::vector<DataAssetFile> out;
+  std::string text;
+  for (std::filesystem::path& file : dataAssetFiles(world, folder)) {
+    DataAssetFile& entry = out.emplace_back();
+    if (readTextFile(file, text)) entry.name = jsonTopLevelText(text, key);
+    entry.file = std::move(file);
   }
+  return out;
+}
+
+void visitDataAsset(World& world, const std::filesystem::path& file,
+                    const std::function<void(const DataValue& document, LoadContext& context)>& visit) {
+  LoadContext context(world, file.string());
+  const std::shared_ptr<const Json> document = readJsonDocument(file, context);
+  if (document) visit(*document, context);
 }
 
 SceneObject* resolveObjectRef(const DataValue& value, LoadContext& ctx, const std::string& path) {

@@ -1,9 +1,10 @@
 #pragma once
 // Builds scene objects from JSON scene and template files, and reads plain records from data:
-// LoadContext, SceneLoader, forEachDataAsset.
+// LoadContext, SceneLoader, forEachDataAsset (and listDataAssets, visitDataAsset).
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,20 @@ private:
 // context naming its file. Files that do not read are reported and skipped; no folder, no assets.
 void forEachDataAsset(World& world, std::string_view folder,
                       const std::function<void(const DataValue& document, LoadContext& context)>& visit);
+
+// The same folder's files, in the same order, without loading them: what is loaded at start
+// can then be only what is needed at start. `name` is the text under `key` at the top of the
+// file's document where a quick read finds exactly one; nullopt means the file must be loaded to
+// learn it (it does not read, holds no such text, or repeats the key). Listing problems are
+// reported as forEachDataAsset reports them; nothing else is.
+struct DataAssetFile {
+  std::filesystem::path file;
+  std::optional<std::string> name;
+};
+std::vector<DataAssetFile> listDataAssets(World& world, std::string_view folder, std::string_view key);
+// One file of such a folder, visited as forEachDataAsset visits it (a file that does not read is
+// reported and skipped).
+void visitDataAsset(World& world, const std::filesystem::path& file,
+                    const std::function<void(const DataValue& document, LoadContext& context)>& visit);
 
 }  // namespace engine

@@ -179,6 +179,9 @@ public:
   // Objects with colliders in the physics world whose placement (or an ancestor's) or layer
   // changed since the physics world last synced, each once; the physics world drains it.
   std::vector<SceneObject*>& movedColliderObjects() noexcept { return movedColliderObjects_; }
+  // A bit for every layer those objects had while listed (perhaps more): a query of other
+  // layers can leave them queued.
+  std::uint32_t& movedColliderLayers() noexcept { return movedColliderLayers_; }
 
   void logInfo(std::string_view text);
   void logError(std::string_view text);
@@ -265,6 +268,7 @@ private:
   std::uint64_t nextSequence_ = 1;
   std::uint64_t transformEpoch_ = 1;
   std::vector<SceneObject*> movedColliderObjects_;
+  std::uint32_t movedColliderLayers_ = 0;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool hasDead_ = false;

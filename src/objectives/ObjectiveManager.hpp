@@ -46,6 +46,8 @@ public:
   ObjectivePoolManager* objectivePoolManager() const noexcept { return m_ObjectivePoolManager.get(); }
 
   std::vector<ObjectiveList> m_lstObjectiveLists;
+  // Per list above: its file while the list is not read yet (only its name is), else empty.
+  std::vector<std::string> m_lstPendingObjectiveListFiles;
   const ObjectiveList* m_CurrentObjectiveList = nullptr;
   std::unordered_map<std::string, const ObjectiveList*, TextHash, std::equal_to<>> m_dictLevelObjectiveList;
   std::unique_ptr<ObjectivePoolManager> m_ObjectivePoolManager;
@@ -58,6 +60,8 @@ private:
   void onStateExited(const EventHash& a_Args);
   void onLevelObjectiveTriggered(const EventHash& a_Args);
   void setObjectiveList(std::string_view a_strLevelName);
+  // The list, read from its file first if only its name is known yet.
+  const ObjectiveList* readObjectiveList(const ObjectiveList& a_List);
   void makeCurrent(ObjectiveGroupBase* a_Group);
 };
 

@@ -6,6 +6,7 @@
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
 #include "core/HandlerSupport.hpp"
+#include "engine/SceneLoader.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
 
@@ -37,8 +38,26 @@ void TaskManager::destroy() {
 }
 
 void TaskManager::loadTaskLists() {
-  m_lstLoadedTaskLists = TaskList::LoadAll(world());
-  for (TaskList& list : m_lstLoadedTaskLists) list.initialize();
+  // Each file's list name is read now, the list itself when first needed: the common list here,
+  // a level's when the level is set. A file whose name needs the whole read is read now.
+  const std::vector<engine::DataAssetFile> files = engine::listDataAssets(world(), TASK_LIST_ASSETS_PATH, "m_strName");
+  m_lstLoadedTaskLists.clear();
+  m_lstLoadedTaskLists.reserve(files.size());  // never more: the map below points into it
+  m_lstPendingTaskListFiles.clear();
+  for (const engine::DataAssetFile& file : files) {
+    if (file.name) {
+      TaskList& list = m_lstLoadedTaskLists.emplace_back();
+      list.m_strName = *file.name;
+      list.m_strAssetFile = file.file.string();
+      m_lstPendingTaskListFiles.push_back(list.m_strAssetFile);
+      continue;
+    }
+    engine::visitDataAsset(world(), file.file, [&](const engine::DataValue& document, engine::LoadContext& context) {
+      m_lstLoadedTaskLists.push_back(TaskList::Load(document, context));
+      m_lstLoadedTaskLists.back().initialize();
+      m_lstPendingTaskListFiles.emplace_back();
+    });
+  }
   m_dictLevelTaskList.clear();
   m_dictLevelTaskList.reserve(m_lstLoadedTaskLists.size());
   m_CommonTaskList = nullptr;
@@ -52,6 +71,20 @@ void TaskManager::loadTaskLists() {
     }
     if (engine::equalsIgnoreCase(list.m_strName, TASK_LIST_NAME_COMMON)) m_CommonTaskList = &list;
   }
+  if (m_CommonTaskList) m_CommonTaskList = readTaskList(*m_CommonTaskList);
+}
+
+const TaskList* TaskManager::readTaskList(const TaskList& a_List) {
+  const auto i = static_cast<std::size_t>(&a_List - m_lstLoadedTaskLists.data());
+  if (i >= m_lstPendingTaskListFiles.size() || m_lstPendingTaskListFiles[i].empty()) return &a_List;
+  const std::string file = std::move(m_lstPendingTaskListFiles[i]);
+  m_lstPendingTaskListFiles[i].clear();
+  TaskList& list = m_lstLoadedTaskLists[i];
+  engine::visitDataAsset(world(), file, [&](const engine::DataValue& document, engine::LoadContext& context) {
+    list = TaskList::Load(document, context);
+  });
+  list.initialize();
+  return &list;
 }
 
 // ---- static operations -------------------------------------------------------
@@ -140,7 +173,7 @@ void TaskManager::setTaskList(std::string_view a_strLevelName) {
   if (m_CurrentTaskList) ExecuteSequence(m_CurrentTaskList->m_strName + std::string(TASK_POSTFIX_ON_LIST_END));
   auto it = m_dictLevelTaskList.find(a_strLevelName);
   if (it != m_dictLevelTaskList.end()) {
-    m_CurrentTaskList = it->second;
+    m_CurrentTaskList = readTaskList(*it->second);
     logInfo("<color=BLUE>TaskManager::setTaskList:: Setting task list '" + std::string(a_strLevelName) + "'</color>");
   } else {
     m_CurrentTaskList = nullptr;

@@ -52,6 +52,8 @@ public:
 
   // Switches the current list, running the old list's "_OnListEnd" and the new one's "_OnListStart".
   void setTaskList(std::string_view a_strLevelName);
+  // The list, read from its file first if only its name is known yet.
+  const TaskList* readTaskList(const TaskList& a_List);
   void executeSequence(const ScriptableSequence& a_Sequence);
   void stopSequence(ISequence* a_Sequence);
 
@@ -64,6 +66,8 @@ public:
   const std::vector<TaskList>& loadedTaskLists() const noexcept { return m_lstLoadedTaskLists; }
 
   std::vector<TaskList> m_lstLoadedTaskLists;
+  // Per list above: its file while the list is not read yet (only its name is), else empty.
+  std::vector<std::string> m_lstPendingTaskListFiles;
   const TaskList* m_CurrentTaskList = nullptr;
   const TaskList* m_CommonTaskList = nullptr;
   std::unordered_map<std::string, const TaskList*, TextHash, std::equal_to<>> m_dictLevelTaskList;

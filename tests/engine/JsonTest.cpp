@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 using namespace engine;
 
@@ -81,6 +82,31 @@ TEST(Json, PlainOnlyWhereParseJsonSucceeds) {
                                   std::string(R"({"a": [1, {"b": 1.7976931348623159e308}]})")}) {
     EXPECT_FALSE(jsonIsPlain(text)) << text.substr(0, 40);
     EXPECT_FALSE(parseJson(text)) << text.substr(0, 40);
+  }
+}
+
+// The quick read of one top-level text answers only where the document surely holds that text.
+TEST(Json, TopLevelTextOnlyWhereTheDocumentHoldsExactlyThatText) {
+  const struct {
+    const char* text;
+    std::optional<std::string> name;
+  } rows[] = {
+      {R"({"comment": "x", "m_strName": "Level1", "list": [1, {"m_strName": "inner"}]})", "Level1"},
+      {R"({"m_strName": "Caf\u00e9 \"2\""})", "Caf\u00e9 \"2\""},
+      {R"({"m_strName": ""})", ""},
+      {R"({"m_strName": "a", "m_strName": "b"})", std::nullopt},  // the document keeps the last one
+      {R"({"list": [{"m_strName": "inner"}]})", std::nullopt},
+      {R"({"m_strName": 7})", std::nullopt},
+      {R"(["m_strName", "Level1"])", std::nullopt},
+      {R"({"m_strName": "Level1")", std::nullopt},
+      {R"({"m_strName": "Level1", "x": 1e400})", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(jsonTopLevelText(row.text, "m_strName"), row.name) << row.text;
+    if (!row.name) continue;
+    const std::optional<Json> doc = parseJson(row.text);
+    ASSERT_TRUE(doc) << row.text;
+    EXPECT_EQ((*doc)["m_strName"].get<std::string>(), *row.name) << row.text;
   }
 }
 

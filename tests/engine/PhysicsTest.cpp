@@ -177,6 +177,32 @@ TEST_F(PhysicsTest, RaysSeeEveryChangeThatReachesACollider) {
   EXPECT_EQ(hitAt(-5), nullptr);
 }
 
+// A ray pushes waiting changes only when one may concern its layers, so a move stays queued
+// through rays of other layers and a layer change counts for the old layer and the new.
+TEST_F(PhysicsTest, RaysOfOtherLayersLeaveAChangeWaitingForTheRaysItConcerns) {
+  SceneObject& o = world.createObject("Body");
+  o.setLayer(kEnemy);
+  o.addComponent<SphereCollider>().setRadius(0.5f);
+  auto hitAt = [&](float x, int layer) {
+    return physics.raycast({{x, 10, 0}, {0, -1, 0}}, 20, PhysicsWorld::maskOf({layer})).has_value();
+  };
+  ASSERT_TRUE(hitAt(0, kEnemy));
+
+  o.transform().setPosition({5, 0, 0});
+  EXPECT_FALSE(hitAt(5, kPlayer));
+  EXPECT_TRUE(hitAt(5, kEnemy)) << "the move waited through a ray of another layer";
+  EXPECT_FALSE(hitAt(0, kEnemy));
+
+  o.transform().setPosition({-5, 0, 0});
+  o.setLayer(kPlayer);
+  EXPECT_FALSE(hitAt(-5, 0));
+  EXPECT_TRUE(hitAt(-5, kPlayer)) << "moved onto the ray's layer while waiting";
+
+  o.setLayer(kEnemy);
+  EXPECT_FALSE(hitAt(-5, kPlayer)) << "left the ray's layer";
+  EXPECT_TRUE(hitAt(-5, kEnemy));
+}
+
 TEST_F(PhysicsTest, ClonesGetBodiesOfTheirOwnAndTemplatesNone) {
   SceneObject& templ = world.createTemplate("Crate");
   auto& original = templ.addComponent<BoxCollider>();

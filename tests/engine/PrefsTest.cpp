@@ -166,6 +166,23 @@ TEST_F(PrefsFile, ASetSurvivesTheProcessBeingKilledRightAfter) {
   EXPECT_TRUE(log_.lines().empty());
 }
 
+// The program's store: nothing touches the file before the first use; then it is the file's store,
+// corrupt-file handling and error line included.
+TEST_F(PrefsFile, ADeferredStoreOpensItsFileOnFirstUse) {
+  writeFile(file_, "not a database");
+  {
+    DeferredKeyValueStore store([this] { return open(); });
+    EXPECT_FALSE(store.isMade());
+    EXPECT_EQ(readFile(file_), "not a database");
+    EXPECT_EQ(log_.count(LogLevel::Error), 0u);
+    fillAndCheck(store);
+    EXPECT_TRUE(store.isMade());
+    EXPECT_EQ(log_.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(fs::exists(fs::path(file_.string() + ".corrupt-1")));
+  }
+  expectFilled(*open());
+}
+
 TEST_F(PrefsFile, ANonDatabaseFileIsMovedAsideAndAFreshStoreStarts) {
   for (const std::string& garbage : {std::string("not a database"), std::string(8192, 'x')}) {
     SCOPED_TRACE(garbage.size());

@@ -79,6 +79,33 @@ TEST_F(TaskManagerTest, WithoutCommonListMissingSequencesAreOnlyReported) {
   EXPECT_EQ(errorCount(), 0u) << log();
 }
 
+// A level's list is read when the level is set, so its problems are reported then, once; a file
+// whose name only a whole read gives is read at start, with the document's own rules.
+TEST_F(TaskManagerTest, LevelListsAreReadWhenTheirLevelIsSet) {
+  writeTaskList("Common.json", taskList("COMMON_LIST", {sequence("Shared", {probe("common")})}));
+  writeTaskList("Level1.json", taskList("Level1", {sequence("Odd", {probe("odd")}, "ParallelSequence"),
+                                                    sequence("Here", {probe("here")})}));
+  std::string twice = taskList("Level2", {sequence("There", {probe("there")})}).dump();
+  twice.insert(1, R"("m_strName": "Wrong", )");
+  writeRaw("Resources/TaskListAssets/Level2.json", twice);
+  start();
+  ASSERT_NE(tasks->commonTaskList(), nullptr);
+  EXPECT_EQ(errorCount(), 1u) << log();
+  EXPECT_TRUE(logHas("Level2.json: m_strName: duplicate key (the last value is used)")) << log();
+  TaskManager::ExecuteSequence("Shared");
+
+  levelChanged("Level1");
+  EXPECT_EQ(errorCount(), 2u) << log();
+  EXPECT_TRUE(logHas("Level1.json: m_lstSequences[0].m_strSequenceType: sequence type 'ParallelSequence'")) << log();
+  TaskManager::ExecuteSequence("Here");
+  levelChanged("Level2");
+  TaskManager::ExecuteSequence("There");
+  levelChanged("Level1");
+  TaskManager::ExecuteSequence("Here");
+  EXPECT_EQ(runs(), (std::vector<std::string>{"common", "here", "there", "here"}));
+  EXPECT_EQ(errorCount(), 2u) << log();
+}
+
 TEST_F(TaskManagerTest, ListHooksRunOnLevelChangeButNotForTheSameListInOtherCase) {
   writeTaskList("Common.json", taskList("COMMON_LIST", {sequence("Shared", {probe("common")})}));
   writeTaskList("Level1.json", taskList("Level1", {sequence("Level1_OnListStart", {probe("L1 start")}),
