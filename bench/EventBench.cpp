@@ -54,7 +54,9 @@ struct Setup {
   std::vector<BenchListener*> receivers;
 };
 
-void dispatchOnce(int i) {
+// Inline in the benchmark loop, as Dispatch is at a sender's call site and as the typed loop is:
+// out of line, each dispatch paid a call and six register saves the typed loop never did.
+[[gnu::always_inline]] inline void dispatchOnce(int i) {
   EventHash& args = EventManager::GetEventHashtable();
   args.AddInt(GameEventTypeConst::ID_TOTAL_BULLETS, i);
   EventManager::Dispatch(GAME_EVENT_TYPE::ON_WEAPON_FIRED, args);

@@ -170,12 +170,13 @@ struct RayTree {
     std::uint32_t column = kNoColumn;
     bool valid = false;
     std::array<std::uint32_t, kSub * kSub + 1> start{};  // sub-column k lists slots [start[k], start[k + 1])
+    std::array<std::uint32_t, kSub * kSub> layers{};      // a bit for each layer sub-column k lists
     std::vector<std::uint32_t> slots;
   };
   std::vector<SubGrid> subGrids;  // a few, made together with room enough, then reused
   std::size_t nextSubGrid = 0;
   bool subGridsInUse = false;  // one was made since the last rebuild: moves must drop theirs
-  static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 1024;
+  static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 8192;
 
   static std::uint16_t bitsOf(const BodyDesc& d) noexcept {
     return static_cast<std::uint16_t>((static_cast<std::uint32_t>(d.layer) & kLayerBits) | (d.movable ? kMovable : 0u));
@@ -275,6 +276,7 @@ struct RayTree {
     }
     g->slots.resize(g->start.back());
     std::array<std::uint32_t, kSub * kSub> fill{};
+    g->layers.fill(0);
     for (const std::uint32_t* it = first; it != first + c.size; ++it) {
       std::int32_t sp[4];
       subSpan(*it, sp);
@@ -282,6 +284,7 @@ struct RayTree {
         for (std::int32_t x = sp[0]; x <= sp[2]; ++x) {
           const auto k = static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub));
           g->slots[g->start[k] + fill[k]++] = *it;
+          g->layers[k] |= 1u << (items[*it].bits & kLayerBits);
         }
     }
     return g;
@@ -1246,8 +1249,10 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
           break;
         }
         const auto k = static_cast<std::size_t>(ux + uz * static_cast<std::int32_t>(RayTree::kSub));
-        for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
-        testEntered();
+        if (sub->layers[k] & layerMask) {
+          for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
+          testEntered();
+        }
         const btScalar subExit = std::min(subX, subZ);
         if (subExit >= exit || subExit >= leave) break;
         subEnter = subExit;

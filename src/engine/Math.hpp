@@ -4,6 +4,7 @@
 // Holds: Vec2, Vec3, Quat, Color, Ray.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -125,5 +126,9 @@ float repeat(float t, float length) noexcept;                   // t modulo leng
 Color lerp(Color a, Color b, float t) noexcept;                 // t clamped
 inline bool approxEqual(float a, float b, float eps = 1e-5f) noexcept { return std::fabs(a - b) <= eps; }
 bool approxEqual(Vec3 a, Vec3 b, float eps = 1e-4f) noexcept;
+// Bit for bit (a signed zero or a NaN counts as different): whether a result computed from these
+// inputs can be reused.
+inline bool sameBits(Vec3 a, Vec3 b) noexcept { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+inline bool sameBits(Quat a, Quat b) noexcept { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
 
 }  // namespace engine

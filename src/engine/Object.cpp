@@ -20,6 +20,7 @@ void Transform::invalidate(Transform& t, bool self) {
   const bool descend = self || t.placementValid_ || t.validBelow_;
   t.placementValid_ = false;
   t.validBelow_ = false;
+  t.inverseValid_ = false;
   if (!descend) return;
   for (SceneObject* child : t.owner_->children_) invalidate(child->transform_, false);
 }
@@ -76,8 +77,17 @@ static Vec3 safeDivide(Vec3 v, Vec3 s) {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  if (inverseValid_ && sameBits(world, inverseFrom_)) return inverseTo_;
   Vec3 parentLocal = parent() ? parent()->inverseTransformPoint(world) : world;
-  return safeDivide(inverse(localRotation_) * (parentLocal - localPosition_), localScale_);
+  const Vec3 local = safeDivide(inverse(localRotation_) * (parentLocal - localPosition_), localScale_);
+  // Kept only beside a valid placement: the chain above is marked for it, so any change there
+  // reaches this cache and clears it with the placement.
+  if (placementValid_) {
+    inverseFrom_ = world;
+    inverseTo_ = local;
+    inverseValid_ = true;
+  }
+  return local;
 }
 
 void Transform::setPosition(Vec3 world) {

@@ -82,6 +82,12 @@ private:
   mutable bool placementValid_ = false;
   // Some descendant holds a valid cache (an invalidation must walk down).
   mutable bool validBelow_ = false;
+  // The last point taken into this transform's space (a cursor or a held object set to the same
+  // world point frame after frame); kept only with a valid placement, so a change of this
+  // transform or of an ancestor clears it with the placement.
+  mutable bool inverseValid_ = false;
+  mutable Vec3 inverseFrom_{};
+  mutable Vec3 inverseTo_{};
 };
 
 // Counts changes that can alter what is on screen (components starting or stopping, objects

@@ -48,7 +48,9 @@ void PointerModule::point() {
   const Ray ray{rt.position(), rt.forward()};
 
   float best = maxDistance_;
-  if (auto* physics = world().findService<PhysicsWorld>()) {
+  if (!physics_) physics_ = world().findService<PhysicsWorld>();
+  if (!ui_) ui_ = world().findService<UISystem>();
+  if (PhysicsWorld* physics = physics_) {
     if (const auto h = physics->raycast(ray, maxDistance_, mask_)) {
       hit_ = true;
       hitPoint_ = h->point;
@@ -57,7 +59,7 @@ void PointerModule::point() {
       hitCollider_ = h->collider;
     }
   }
-  if (auto* ui = world().findService<UISystem>()) {
+  if (UISystem* ui = ui_) {
     float d = 0;
     // A button at the same distance as a collider is drawn on it: the button wins.
     if (UIButton* b = ui->raycast(ray, best, &d); b && (!hit_ || d <= best)) {

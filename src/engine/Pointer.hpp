@@ -19,6 +19,7 @@
 namespace engine {
 
 class UIButton;
+class UISystem;
 
 // What the pointer module drives (the laser and its cursor).
 class CursorBase : public Component {
@@ -103,6 +104,9 @@ private:
   float hitDistance_ = 0;
   Ref<Collider> hitCollider_;
   Ref<UIButton> hitButton_;
+  // The services the ray asks, found once each (a service lives as long as its world).
+  PhysicsWorld* physics_ = nullptr;
+  UISystem* ui_ = nullptr;
 };
 
 // Tracking space is the rig's: anchors get local poses. The head anchor and the camera take the

@@ -16,9 +16,24 @@ void ItemDropBase::onUpdate() {
     title->setActive(near);
     if (near)
       if (engine::SceneObject* head = ControllerManager::GetHeadsetAnchor())
-        title->transform().lookAt(head->transform().position());
+        turnTitleTowards(*title, head->transform().position());
   }
   if (engine::SceneObject* model = m_goItemModel.get()) model->setActive(near);
+}
+
+// A title has no collider of its own, so a turn that would store the rotation it has changes
+// nothing and is skipped.
+void ItemDropBase::turnTitleTowards(engine::SceneObject& a_Title, engine::Vec3 a_v3Target) {
+  engine::Transform& t = a_Title.transform();
+  const engine::Vec3 from = t.position();
+  const engine::Transform* parent = t.parent();
+  const engine::Quat parentRotation = parent ? parent->rotation() : engine::Quat::identity();
+  TitleTurn& last = m_TitleTurn;
+  if (last.valid && parent == last.parent && engine::sameBits(from, last.from) && engine::sameBits(a_v3Target, last.to) &&
+      engine::sameBits(parentRotation, last.parentRotation) && engine::sameBits(t.localRotation(), last.localRotation))
+    return;
+  t.lookAt(a_v3Target);
+  last = {true, parent, from, a_v3Target, parentRotation, t.localRotation()};
 }
 
 void ItemDropBase::onReturnedToPool() { setHighlight(false, m_colorOutlineNormal); }

@@ -71,6 +71,17 @@ private:
 
   bool m_bIsHighlighted = false;
   engine::Color m_colCurrentOutline = engine::Color::white();
+
+  // What the title's last turn towards the headset was computed from, and the local rotation it
+  // left: while all of them still hold, turning again would store the same rotation.
+  struct TitleTurn {
+    bool valid = false;
+    const engine::Transform* parent = nullptr;
+    engine::Vec3 from, to;
+    engine::Quat parentRotation, localRotation;
+  };
+  void turnTitleTowards(engine::SceneObject& a_Title, engine::Vec3 a_v3Target);
+  TitleTurn m_TitleTurn;
 };
 
 }  // namespace ns_Brindle

@@ -331,8 +331,8 @@ void ControllerManager::updateSwipe() {
 namespace ns_Brindle {
 
 engine::SceneObject* ControllerManager::raycastInteractable() const {
-  auto hit = world().service<engine::PhysicsWorld>().raycast(m_InteractRay, m_fMaxCursorInteractableDistance,
-                                                             m_InteractionLayer);
+  if (!m_pPhysics) m_pPhysics = &world().service<engine::PhysicsWorld>();
+  auto hit = m_pPhysics->raycast(m_InteractRay, m_fMaxCursorInteractableDistance, m_InteractionLayer);
   return hit ? &hit->object() : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "player/IPointerOver.hpp"
 
 namespace engine {
+class PhysicsWorld;
 class PointerModule;
 }
 
@@ -110,6 +111,7 @@ private:
   engine::vr::Input::Subscription m_MountedSubscription = 0;
   engine::vr::Input::Subscription m_UnmountedSubscription = 0;
   engine::vr::Input* m_pSubscribedInput = nullptr;
+  mutable engine::PhysicsWorld* m_pPhysics = nullptr;  // found once: it lives as long as the world
 };
 
 }  // namespace ns_Brindle

@@ -253,13 +253,17 @@ void PlayerController::walk(BTN a_Button) {
   m_v3MovementVelocity = displacement;
   engine::CharacterController* body = m_CharacterController.get();
   if (displacement == engine::Vec3::zero() && body && body->isActiveAndEnabled() && body->isGrounded()) {
-    const auto& physics = world().service<engine::PhysicsWorld>();
     // Nothing moved, appeared or left since the last sweep: the same sweep would stop where it starts.
-    if (world().transformEpoch() == m_uSweptEpoch && physics.colliderCount() == m_iSweptColliders) return;
+    if (world().transformEpoch() == m_uSweptEpoch && physics().colliderCount() == m_iSweptColliders) return;
   }
   moveCharacter(displacement + m_v3GravityModifier * dt);
   m_uSweptEpoch = world().transformEpoch();
-  m_iSweptColliders = world().service<engine::PhysicsWorld>().colliderCount();
+  m_iSweptColliders = physics().colliderCount();
+}
+
+engine::PhysicsWorld& PlayerController::physics() {
+  if (!m_pPhysics) m_pPhysics = &world().service<engine::PhysicsWorld>();
+  return *m_pPhysics;
 }
 
 void PlayerController::moveCharacter(engine::Vec3 a_v3Displacement) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class CharacterController;
+class PhysicsWorld;
 }
 
 namespace ns_Brindle {
@@ -94,6 +95,8 @@ private:
   // gravity sweep would end where it starts, so it is skipped.
   std::uint64_t m_uSweptEpoch = ~std::uint64_t{0};
   std::size_t m_iSweptColliders = 0;
+  engine::PhysicsWorld* m_pPhysics = nullptr;  // found once: it lives as long as the world
+  engine::PhysicsWorld& physics();
 };
 
 }  // namespace ns_Brindle

@@ -143,8 +143,15 @@ void GunWeaponBase::onUpdate() {
   if (!holder) return;
   const engine::SceneObject* parent = holder->parent();
   const engine::Quat rest = parent ? parent->transform().localRotation() : engine::Quat::identity();
-  holder->transform().setLocalRotation(engine::rotateTowards(holder->transform().localRotation(), rest,
-                                                             m_fRotResetVelocityAnglePerSec * world().time().deltaTime()));
+  engine::Transform& t = holder->transform();
+  const engine::Quat from = t.localRotation();
+  const float step = m_fRotResetVelocityAnglePerSec * world().time().deltaTime();
+  RecoilReturn& last = m_RecoilReturn;
+  if (last.holder == &t && step == last.step && engine::sameBits(from, last.from) &&
+      engine::sameBits(from, last.result) && engine::sameBits(rest, last.rest))
+    return;
+  t.setLocalRotation(engine::rotateTowards(from, rest, step));
+  last = {&t, from, rest, t.localRotation(), step};
 }
 
 }  // namespace ns_Brindle

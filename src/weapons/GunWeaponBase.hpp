@@ -76,6 +76,16 @@ public:
   float m_fMaxAngleGunRecoilRotX = 13.0f;
   float m_fPerShotGunRecoilRotXAngle = 4.0f;
   float m_fRotResetVelocityAnglePerSec = 13.0f;
+
+private:
+  // The last turn of the holder back to rest: once it is at rest the same inputs give the same
+  // rotation, so the turn is skipped until one of them changes (a holder has no collider).
+  struct RecoilReturn {
+    const engine::Transform* holder = nullptr;
+    engine::Quat from, rest, result;
+    float step = 0;
+  };
+  RecoilReturn m_RecoilReturn;
 };
 
 }  // namespace ns_Brindle
