@@ -4,6 +4,7 @@
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
 #include "core/HandlerSupport.hpp"
+#include "core/LazyDataLists.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/World.hpp"
 
@@ -24,25 +25,7 @@ void ObjectiveManager::initialize() {
   m_CurrentObjectiveList = nullptr;
   // Each file's list name is read now, the list itself when its level is set; a file whose name
   // needs the whole read is read now.
-  const std::vector<engine::DataAssetFile> files =
-      engine::listDataAssets(world(), OBJECTIVE_LIST_ASSETS_PATH, "m_strName");
-  m_lstObjectiveLists.clear();
-  m_lstObjectiveLists.reserve(files.size());  // never more: the map below points into it
-  m_lstPendingObjectiveListFiles.clear();
-  for (const engine::DataAssetFile& file : files) {
-    if (file.name) {
-      ObjectiveList& list = m_lstObjectiveLists.emplace_back();
-      list.m_strName = *file.name;
-      list.m_strAssetFile = file.file.string();
-      m_lstPendingObjectiveListFiles.push_back(list.m_strAssetFile);
-      continue;
-    }
-    engine::visitDataAsset(world(), file.file, [&](const engine::DataValue& document, engine::LoadContext& context) {
-      m_lstObjectiveLists.push_back(ObjectiveList::Load(document, context));
-      m_lstObjectiveLists.back().initialize();
-      m_lstPendingObjectiveListFiles.emplace_back();
-    });
-  }
+  readListNames(world(), OBJECTIVE_LIST_ASSETS_PATH, m_lstObjectiveLists, m_lstPendingObjectiveListFiles);
   m_dictLevelObjectiveList.clear();
   m_dictLevelObjectiveList.reserve(m_lstObjectiveLists.size());
   for (const ObjectiveList& list : m_lstObjectiveLists) {
@@ -96,16 +79,7 @@ void ObjectiveManager::setObjectiveList(std::string_view a_strLevelName) {
 }
 
 const ObjectiveList* ObjectiveManager::readObjectiveList(const ObjectiveList& a_List) {
-  const auto i = static_cast<std::size_t>(&a_List - m_lstObjectiveLists.data());
-  if (i >= m_lstPendingObjectiveListFiles.size() || m_lstPendingObjectiveListFiles[i].empty()) return &a_List;
-  const std::string file = std::move(m_lstPendingObjectiveListFiles[i]);
-  m_lstPendingObjectiveListFiles[i].clear();
-  ObjectiveList& list = m_lstObjectiveLists[i];
-  engine::visitDataAsset(world(), file, [&](const engine::DataValue& document, engine::LoadContext& context) {
-    list = ObjectiveList::Load(document, context);
-  });
-  list.initialize();
-  return &list;
+  return readPendingList(world(), a_List, m_lstObjectiveLists, m_lstPendingObjectiveListFiles);
 }
 
 void ObjectiveManager::setCurrentObjectiveGroup(std::string_view a_strGroupID) {

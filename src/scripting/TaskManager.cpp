@@ -6,6 +6,7 @@
 #include "core/GameEventTypeConst.hpp"
 #include "core/GameLog.hpp"
 #include "core/HandlerSupport.hpp"
+#include "core/LazyDataLists.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/Text.hpp"
 #include "engine/World.hpp"
@@ -40,24 +41,7 @@ void TaskManager::destroy() {
 void TaskManager::loadTaskLists() {
   // Each file's list name is read now, the list itself when first needed: the common list here,
   // a level's when the level is set. A file whose name needs the whole read is read now.
-  const std::vector<engine::DataAssetFile> files = engine::listDataAssets(world(), TASK_LIST_ASSETS_PATH, "m_strName");
-  m_lstLoadedTaskLists.clear();
-  m_lstLoadedTaskLists.reserve(files.size());  // never more: the map below points into it
-  m_lstPendingTaskListFiles.clear();
-  for (const engine::DataAssetFile& file : files) {
-    if (file.name) {
-      TaskList& list = m_lstLoadedTaskLists.emplace_back();
-      list.m_strName = *file.name;
-      list.m_strAssetFile = file.file.string();
-      m_lstPendingTaskListFiles.push_back(list.m_strAssetFile);
-      continue;
-    }
-    engine::visitDataAsset(world(), file.file, [&](const engine::DataValue& document, engine::LoadContext& context) {
-      m_lstLoadedTaskLists.push_back(TaskList::Load(document, context));
-      m_lstLoadedTaskLists.back().initialize();
-      m_lstPendingTaskListFiles.emplace_back();
-    });
-  }
+  readListNames(world(), TASK_LIST_ASSETS_PATH, m_lstLoadedTaskLists, m_lstPendingTaskListFiles);
   m_dictLevelTaskList.clear();
   m_dictLevelTaskList.reserve(m_lstLoadedTaskLists.size());
   m_CommonTaskList = nullptr;
@@ -75,16 +59,7 @@ void TaskManager::loadTaskLists() {
 }
 
 const TaskList* TaskManager::readTaskList(const TaskList& a_List) {
-  const auto i = static_cast<std::size_t>(&a_List - m_lstLoadedTaskLists.data());
-  if (i >= m_lstPendingTaskListFiles.size() || m_lstPendingTaskListFiles[i].empty()) return &a_List;
-  const std::string file = std::move(m_lstPendingTaskListFiles[i]);
-  m_lstPendingTaskListFiles[i].clear();
-  TaskList& list = m_lstLoadedTaskLists[i];
-  engine::visitDataAsset(world(), file, [&](const engine::DataValue& document, engine::LoadContext& context) {
-    list = TaskList::Load(document, context);
-  });
-  list.initialize();
-  return &list;
+  return readPendingList(world(), a_List, m_lstLoadedTaskLists, m_lstPendingTaskListFiles);
 }
 
 // ---- static operations -------------------------------------------------------
