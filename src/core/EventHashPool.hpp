@@ -73,10 +73,14 @@ public:
   }
 
 private:
-  [[gnu::always_inline]] void giveBackLent(EventHash* a_Table) {
+  // A table going back: handles to it read as none, and it waits empty.
+  [[gnu::always_inline]] static void emptyForReuse(EventHash* a_Table) {
     a_Table->advancePoolGeneration();
     a_Table->onReturnedToPool();
     a_Table->Clear();
+  }
+  [[gnu::always_inline]] void giveBackLent(EventHash* a_Table) {
+    emptyForReuse(a_Table);
     m_pLent = nullptr;
   }
   // The lent table becomes an ordinary handed-out one: off the free stack, last in the active list.
@@ -90,9 +94,7 @@ private:
     return !m_lstActivePooledObjects.empty() && m_lstActivePooledObjects.back() == a_Table;
   }
   void putBackTop(EventHash* a_Table) {
-    a_Table->advancePoolGeneration();
-    a_Table->onReturnedToPool();
-    a_Table->Clear();
+    emptyForReuse(a_Table);
     m_lstActivePooledObjects.pop_back();
     m_Pool.push_back(a_Table);
   }

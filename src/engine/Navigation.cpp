@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "engine/Json.hpp"
@@ -212,7 +211,7 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
           // The rotation depends on the unit direction only: along a straight stretch it often
           // comes out the same to the bit, and the quaternion need not be built again.
           const Vec3 facing = normalized(flat);
-          if (!agent.facingValid_ || std::memcmp(&facing, &agent.facing_, sizeof facing) != 0) {
+          if (!agent.facingValid_ || !sameBits(facing, agent.facing_)) {
             agent.facing_ = facing;
             agent.facingRotation_ = lookRotation(flat);
             agent.facingValid_ = true;
