@@ -2,7 +2,7 @@
 // 100 x 100 m level with 10 to 10,000 colliders, a ray right after one collider moved, and the
 // trigger step at constant density (the level grows with the count) with a tenth of the
 // colliders moving, and sight rays through a crowd piled around one point. Figures: ray.ns.N,
-// ray_after_move.ns.N, trigger.us.N, crowd_ray.ns.
+// ray_cached.ns.N, ray_after_move.ns.N, trigger.us.N, crowd_ray.ns.
 #include <benchmark/benchmark.h>
 
 #include "BenchScenes.hpp"
@@ -84,6 +84,19 @@ void BM_Ray15m(benchmark::State& state) {
   state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Ray15m)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The same rays, 16 of them over and over: what they read stays in the core's caches, so this is
+// the search's own work, and the gap to BM_Ray15m what fetching 10,000 bodies' data costs.
+void BM_Ray15mCached(benchmark::State& state) {
+  Field& f = levelField(static_cast<int>(state.range(0)));
+  const auto rays = bench_support::levelRays(16, 11);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto hit = f.physics.raycast(rays[i++ & 15], 15, kAllLayers);
+    benchmark::DoNotOptimize(hit);
+  }
+}
+BENCHMARK(BM_Ray15mCached)->Arg(100)->Arg(10000);
 
 // One mover steps before every ray, so the ray first brings the collision world up to date.
 void BM_RayAfterMove(benchmark::State& state) {

@@ -50,6 +50,8 @@ for n in (1000, 10000):
 for n in (100, 1000, 10000):
     add(f"trigger.us.{n}", ns(f"BM_TriggerStep/{n}"), "us", 1e3)
 add("crowd_ray.ns", ns("BM_CrowdSightRays"), "ns")
+for n in (100, 10000):
+    add(f"ray_cached.ns.{n}", ns(f"BM_Ray15mCached/{n}"), "ns")
 for n in (1, 4, 16, 64):
     add(f"dispatch.bus_ns.{n}", ns(f"BM_Dispatch/{n}"), "ns")
 for n in (1, 4, 16, 64):
@@ -125,6 +127,7 @@ growth = {
     "ray_after_move.ns.10000": "vs still ray " + ratio("ray_after_move.ns.10000", "ray.ns.10000"),
     "trigger.us.1000": "x10 N " + ratio("trigger.us.1000", "trigger.us.100"),
     "trigger.us.10000": "x10 N " + ratio("trigger.us.10000", "trigger.us.1000"),
+    "ray_cached.ns.10000": "10000/100 " + ratio("ray_cached.ns.10000", "ray_cached.ns.100"),
 }
 for n in (1, 4, 16, 64):
     growth[f"dispatch.bus_ns.{n}"] = (f"signals2/bus {ratio(f'dispatch.signals2_ns.{n}', f'dispatch.bus_ns.{n}')}, "

@@ -1126,6 +1126,13 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   if (!(len > kEpsilon) || !std::isfinite(len)) return std::nullopt;
   const Vec3 dir = ray.direction / len;
   const btVector3 from = toBt(ray.origin);
+  // The column under the origin is read first: fetch it while the ray is set up.
+  if (const RayTree& solids = impl_->rayTrees[0]; !solids.dirty) {
+    const float fx = (from[0] - solids.x0) * solids.inverseCell, fz = (from[2] - solids.z0) * solids.inverseCell;
+    if (fx >= 0 && fz >= 0 && fx < static_cast<float>(solids.nx) && fz < static_cast<float>(solids.nz))
+      __builtin_prefetch(&solids.cells[static_cast<std::size_t>(static_cast<std::int32_t>(fx) +
+                                                                static_cast<std::int32_t>(fz) * solids.nx)]);
+  }
   // Unlimited rays end just past the farthest body, which keeps the hit fraction precise.
   const float reach = std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
@@ -1146,8 +1153,9 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
   std::uint32_t bestItem = 0, bestId = 0;
   btScalar bestDistance = 0;
   btVector3 bestNormal(0, 0, 0);
-  // Boxes the ray enters in the column at hand, nearest entry first: once the next one starts
-  // beyond the best hit, so do the rest, and their shapes are never read.
+  // Boxes the ray enters in the column at hand (with the large ones, in the first column tested),
+  // nearest entry first: once the next one starts beyond the best hit, so do the rest, and their
+  // shapes are never read.
   struct Entered {
     btScalar entry;
     std::uint32_t item;
@@ -1187,13 +1195,14 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       btScalar entry;
       if (!segmentEntry(from, inverse, item.lo, item.hi, entry)) return;
       if (bestGrid && entry * reach > bestDistance + slack) return;
+      __builtin_prefetch(&grid.shapes[i]);  // read by its exact test, after this column's boxes
       if (enteredCount == entered.size()) testEntered();  // a crowded column
       std::size_t k = enteredCount++;
       for (; k > 0 && entered[k - 1].entry > entry; --k) entered[k] = entered[k - 1];
       entered[k] = {entry, i};
     };
+    // The large boxes wait in the list for the first column's: a nearer hit there spares them.
     for (std::uint32_t i = 0; i < grid.large; ++i) note(i);
-    testEntered();
     // The part of the segment over the grid, as fractions [enter, leave].
     const float gx1 = grid.x0 + grid.cell * static_cast<float>(grid.nx);
     const float gz1 = grid.z0 + grid.cell * static_cast<float>(grid.nz);
@@ -1209,7 +1218,10 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       enter = std::max(enter, std::min(t0, t1));
       leave = std::min(leave, std::max(t0, t1));
     }
-    if (!over || enter > leave) continue;
+    if (!over || enter > leave) {
+      testEntered();
+      continue;
+    }
     // Column by column along the segment, nearest first. A column that starts clearly beyond
     // the best hit ends the walk: what it and the later ones list but the earlier ones did not
     // starts there or later (twice the boxes' margin, so nothing a box test would keep is left).
@@ -1294,6 +1306,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       }
       if (cx < 0 || cz < 0 || cx >= grid.nx || cz >= grid.nz) break;
     }
+    testEntered();  // large boxes no column tested
   }
   if (!bestGrid) return std::nullopt;
 

@@ -226,6 +226,44 @@ TEST(Raycast, ThroughACrowdFindsTheNearestBodyOfTheMask) {
   checkRays("moved");
 }
 
+// A floor far larger than the rest is tested with the columns' boxes, nearest first: it is still
+// found when every column the ray walks lists only other layers, or when the ray starts off the
+// columns, and a nearer post still wins over it.
+TEST(Raycast, ALevelFloorIsFoundWhateverTheColumnsList) {
+  CollisionWorld world;
+  const BodyId floor = addBox(world, {0, -0.5f, 0}, {50, 0.5f, 50});  // top at y = 0
+  BodyId post;
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) {
+      const BodyId id = addBox(world, {-10 + 2.5f * static_cast<float>(i), 1, -10 + 2.5f * static_cast<float>(j)},
+                               {0.2f, 1, 0.2f}, 1);
+      if (i == 0 && j == 4) post = id;  // at (-10, 0)
+    }
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    std::uint32_t mask;
+    BodyId body;
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"straight down between posts", {1.25f, 1, 1.25f}, {0, -1, 0}, kAll, floor, 1, {0, 1, 0}},
+      {"down a lane of posts, floor layer", {1.25f, 1, 1.25f}, {1, -0.1f, 0}, 1u << 0, floor, std::sqrt(1.01f) * 10, {0, 1, 0}},
+      {"down a lane of posts, all layers", {1.25f, 1, 1.25f}, {1, -0.1f, 0}, kAll, floor, std::sqrt(1.01f) * 10, {0, 1, 0}},
+      {"far off the posts", {40, 1, 40}, {0, -1, 0}, kAll, floor, 1, {0, 1, 0}},
+      {"a post before the floor", {-11, 1, 0}, {1, -0.05f, 0}, kAll, post, 0.8f * std::sqrt(1.0025f), {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = world.raycast({c.origin, c.direction}, 30, c.mask, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, c.body);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    EXPECT_TRUE(approxEqual(hit->normal, c.normal, 1e-4f));
+  }
+}
+
 // --- triggers --------------------------------------------------------------
 
 TEST(TriggerOverlaps, PairsNeedAMovableSideAnEnabledBodyAndCollidingLayers) {
