@@ -31,19 +31,26 @@ using bullet::makeShape;
 
 constexpr std::uint32_t kNoRayItem = 0xffffffffu;
 
-struct Body {
-  btCollisionObject object;
-  std::unique_ptr<btConvexShape> shape;
+struct alignas(64) Body {
+  // What a move reads and writes lies first, in a few cache lines: the pose and shape, the
+  // boxes, the grid entry. The collision object's transform (further on) follows a new pose only
+  // when a sweep or contact test needs it.
   BodyDesc desc;
-  BodyId id;
-  bool inWorld = false;
-  bool listedMover = false;                 // in the list of enabled movable bodies
   // Its bounding box (grown by the contact threshold once it moved), and the looser box a box
   // query meets: it follows the box only when the box leaves it, then a margin wider.
   btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};
   btVector3 looseLo{0, 0, 0}, looseHi{0, 0, 0};
+  // The shape's size as the grids copy it (sphere: radius; capsule: radius, half height; box:
+  // half extents with the margin), kept here so that a move need not read the shape.
+  float dims[3] = {0, 0, 0};
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
+  BodyId id;
   bool rayTrigger = false;                  // which ray tree holds that entry
+  bool inWorld = false;
+  bool listedMover = false;                 // in the list of enabled movable bodies
+  bool objectStale = false;                 // a pose was set since the object's transform
+  std::unique_ptr<btConvexShape> shape;
+  btCollisionObject object;
   // The last character move that ended where it started (a character at rest): the same move
   // in an unchanged world gives the same result again.
   struct RestingMove {
@@ -55,6 +62,38 @@ struct Body {
   } resting;
 };
 
+// The world transform the body's pose gives (its shape's centre placed by the pose).
+btTransform transformFromPose(const Body& b) {
+  const BodyPose& p = b.desc.pose;
+  const btQuaternion rot = toBt(p.rotation);
+  const Vec3 c = scale(b.desc.shape.center, p.scale);
+  return btTransform(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
+}
+
+// The body's world transform: its collision object's, or the pose's when that is newer.
+btTransform placementOf(const Body& b) {
+  return b.objectStale ? transformFromPose(b) : b.object.getWorldTransform();
+}
+
+// The shape's bounding box at `xf`, by the same arithmetic as the shape's own (bit for bit), from
+// the sizes the body keeps.
+void shapeAabb(const Body& b, const btTransform& xf, btVector3& lo, btVector3& hi) {
+  switch (b.desc.shape.kind) {
+    case ShapeKind::Sphere: {
+      const btVector3 extent(b.dims[0], b.dims[0], b.dims[0]);
+      lo = xf.getOrigin() - extent;
+      hi = xf.getOrigin() + extent;
+      return;
+    }
+    case ShapeKind::Capsule:
+      btTransformAabb(btVector3(b.dims[0], b.dims[0] + b.dims[1], b.dims[0]), 0, xf, lo, hi);
+      return;
+    case ShapeKind::Box:
+    default:
+      btTransformAabb(btVector3(b.dims[0], b.dims[1], b.dims[2]), 0, xf, lo, hi);
+      return;
+  }
+}
 
 // Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
 // misses. Axes the segment runs along only check that it lies between their bounds.
@@ -93,13 +132,18 @@ struct alignas(64) RayShape {
   btVector3 size() const { return btVector3(dims[0], dims[1], dims[2]); }
 };
 
-RayShape rayShapeOf(const Body& b) {
+RayShape rayShapeOf(const Body& b, const btTransform& xf) {
   RayShape r{};
-  const btTransform& xf = b.object.getWorldTransform();
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) r.basis[3 * row + col] = xf.getBasis()[row][col];
   for (int i = 0; i < 3; ++i) r.origin[i] = xf.getOrigin()[i];
   r.kind = b.desc.shape.kind;
+  for (int i = 0; i < 3; ++i) r.dims[i] = b.dims[i];
+  return r;
+}
+
+// The sizes a body keeps of its Bullet shape (see Body::dims).
+void keepDims(Body& b) {
   btVector3 size(0, 0, 0);
   const btCollisionShape* shape = b.shape.get();
   switch (b.desc.shape.kind) {
@@ -116,8 +160,7 @@ RayShape rayShapeOf(const Body& b) {
       size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
       break;
   }
-  for (int i = 0; i < 3; ++i) r.dims[i] = size[i];
-  return r;
+  for (int i = 0; i < 3; ++i) b.dims[i] = size[i];
 }
 
 // The rays' own search structure: a uniform grid of columns over the ground plane, sized to
@@ -411,7 +454,7 @@ struct RayTree {
     for (std::uint32_t i = 0; i < n; ++i) {
       bodies[items[i].body]->rayItem = i;
       bodies[items[i].body]->rayTrigger = triggers;
-      shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      shapes.push_back(rayShapeOf(*bodies[items[i].body], placementOf(*bodies[items[i].body])));
       owners.push_back(bodies[items[i].body]->desc.owner);
       convex.push_back(bodies[items[i].body]->shape.get());
       if (i >= large) list(i, spans[i]);
@@ -474,8 +517,9 @@ struct RayTree {
     b.rayItem = kNoRayItem;
   }
 
-  // A body of this grid's kind joined, left, moved or changed layer.
-  void noteBody(const Body& b) {
+  // A body of this grid's kind joined, left, moved or changed layer; `xf` is its placement.
+  // Its shape is re-read only when `reshaped`.
+  void noteBody(const Body& b, const btTransform& xf, bool reshaped) {
     if (dirty) return;
     if (b.rayItem == kNoRayItem) {
       if (b.inWorld) dirty = true;
@@ -492,8 +536,8 @@ struct RayTree {
     }
     if (wasOff) --off;
     setBox(item, b.boxLo, b.boxHi);
-    shapes[index] = rayShapeOf(b);
-    convex[index] = b.shape.get();
+    shapes[index] = rayShapeOf(b, xf);
+    if (reshaped) convex[index] = b.shape.get();
     if (index < large) return;
     Span span;
     if (!spanOf(item, span)) {
@@ -598,14 +642,25 @@ struct CollisionWorld::Impl {
     return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
   }
 
-  void placeObject(Body& b) {
-    const BodyPose& p = b.desc.pose;
-    const btQuaternion rot = toBt(p.rotation);
-    const Vec3 c = scale(b.desc.shape.center, p.scale);
-    btTransform t(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
-    b.object.setWorldTransform(t);
+  // A new pose or shape: the box and the grids follow now, the collision object when used.
+  void placeObject(Body& b, bool reshaped) {
+    b.objectStale = true;
     ++revision;
-    updateAabb(b);
+    updateAabb(b, transformFromPose(b), reshaped);
+  }
+
+  // The collision object at the body's pose, for Bullet's sweeps and contact tests.
+  static void freshObject(Body& b) {
+    if (!b.objectStale) return;
+    b.object.setWorldTransform(transformFromPose(b));
+    b.objectStale = false;
+  }
+
+  // A new shape for the body (its pose stays).
+  static void setShapeOf(Body& b, std::unique_ptr<btConvexShape> shape) {
+    b.object.setCollisionShape(shape.get());
+    b.shape = std::move(shape);
+    keepDims(b);
   }
 
   void grow(const btVector3& lo, const btVector3& hi) noexcept {
@@ -618,13 +673,13 @@ struct CollisionWorld::Impl {
     boundsHi.setMax(hi);
   }
 
-  // A body placed, reshaped or moved: its box grows by the contact threshold, and its loose box
-  // follows by the broadphase's rule (kept only when it still holds the box, replaced by the box
-  // alone when they are apart, and by the box a margin wider otherwise).
-  void updateAabb(Body& b) {
+  // A body placed at `xf`, reshaped or moved: its box grows by the contact threshold, and its
+  // loose box follows by the broadphase's rule (kept only when it still holds the box, replaced
+  // by the box alone when they are apart, and by the box a margin wider otherwise).
+  void updateAabb(Body& b, const btTransform& xf, bool reshaped) {
     if (!b.inWorld) return;
     btVector3 lo, hi;
-    b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), lo, hi);
+    shapeAabb(b, xf, lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     lo -= threshold;
     hi += threshold;
@@ -642,17 +697,18 @@ struct CollisionWorld::Impl {
     b.looseLo = loose.Mins();
     b.looseHi = loose.Maxs();
     for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
-    noteRay(b);
+    noteRay(b, xf, reshaped);
   }
 
-  void noteRay(Body& b) {
+  void noteRay(Body& b, const btTransform& xf, bool reshaped = true) {
     if (b.rayItem != kNoRayItem && b.rayTrigger != b.desc.trigger) {
       rayTrees[b.rayTrigger ? 1 : 0].drop(b);
       rayTrees[b.desc.trigger ? 1 : 0].dirty = true;
       return;
     }
-    rayTrees[b.desc.trigger ? 1 : 0].noteBody(b);
+    rayTrees[b.desc.trigger ? 1 : 0].noteBody(b, xf, reshaped);
   }
+  void noteRay(Body& b) { noteRay(b, placementOf(b)); }
 
   void noteMover(const Body& b) noexcept {
     if ((b.inWorld && b.desc.movable) != b.listedMover) moversDirty = true;
@@ -670,7 +726,7 @@ struct CollisionWorld::Impl {
     ++revision;
     if (in) {
       // A body joins with its shape's box as it is, and its loose box is that box.
-      b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), b.boxLo, b.boxHi);
+      shapeAabb(b, placementOf(b), b.boxLo, b.boxHi);
       b.looseLo = b.boxLo;
       b.looseHi = b.boxHi;
       grow(b.boxLo, b.boxHi);
@@ -996,11 +1052,10 @@ BodyId CollisionWorld::add(const BodyDesc& desc) {
   b->desc.layer = wrapLayer(desc.layer);
   if (!finite(b->desc.pose.position) || !finite(b->desc.pose.rotation) || !finite(b->desc.pose.scale))
     b->desc.pose = BodyPose{};
-  b->shape = makeShape(b->desc.shape, b->desc.pose.scale);
-  b->object.setCollisionShape(b->shape.get());
+  Impl::setShapeOf(*b, makeShape(b->desc.shape, b->desc.pose.scale));
   b->object.setUserPointer(b.get());
   b->object.setUserIndex(static_cast<int>(b->id.value));
-  impl_->placeObject(*b);
+  impl_->placeObject(*b, true);
   impl_->setInWorld(*b, b->desc.enabled);
   const BodyId id = b->id;
   impl_->bodies.push_back(std::move(b));
@@ -1033,12 +1088,8 @@ bool CollisionWorld::setPose(BodyId id, const BodyPose& pose) {
   if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return true;
   const bool rescaled = !(absScale(pose.scale) == absScale(b->desc.pose.scale));
   b->desc.pose = pose;
-  if (rescaled) {
-    auto shape = makeShape(b->desc.shape, pose.scale);
-    b->object.setCollisionShape(shape.get());
-    b->shape = std::move(shape);
-  }
-  impl_->placeObject(*b);
+  if (rescaled) Impl::setShapeOf(*b, makeShape(b->desc.shape, pose.scale));
+  impl_->placeObject(*b, rescaled);
   return true;
 }
 
@@ -1046,10 +1097,8 @@ bool CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.shape = shape;
-  auto s = makeShape(shape, b->desc.pose.scale);
-  b->object.setCollisionShape(s.get());
-  b->shape = std::move(s);
-  impl_->placeObject(*b);
+  Impl::setShapeOf(*b, makeShape(shape, b->desc.pose.scale));
+  impl_->placeObject(*b, true);
   return true;
 }
 
@@ -1413,6 +1462,7 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   const btScalar margin = skin + 2 * gContactBreakingThreshold;
   const btVector3 pad(margin, margin, margin);
   auto blocks = [&](const Body& b) { return &b != self && m.layers.collides(self->desc.layer, b.desc.layer); };
+  Impl::freshObject(*self);
   const btTransform start = self->object.getWorldTransform();
   const Vec3 startPosition = self->desc.pose.position;
   btTransform xf = start;
@@ -1429,12 +1479,14 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     m.solidsNear(lo - pad, hi + pad);
     for (const std::uint32_t other : m.near)
-      if (Body* b = m.bodies[other].get(); blocks(*b) && Intersect(btDbvtVolume::FromMM(b->looseLo, b->looseHi), box))
+      if (Body* b = m.bodies[other].get(); blocks(*b) && Intersect(btDbvtVolume::FromMM(b->looseLo, b->looseHi), box)) {
+        Impl::freshObject(*b);
         m.world.contactPairTest(&self->object, &b->object, contact);
+      }
     if (!contact.found || contact.distance >= 0.5f * skin) break;
     xf.setOrigin(xf.getOrigin() + contact.pushDirection * (skin - contact.distance));
     self->object.setWorldTransform(xf);
-    impl_->updateAabb(*self);
+    impl_->updateAabb(*self, xf, false);
     result.collisions |= classify(contact.pushDirection);
   }
 
@@ -1477,9 +1529,11 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
       Body* b = m.bodies[other].get();
       const btVector3 bounds[2] = {b->looseLo - castHi, b->looseHi - castLo};
       btScalar entry = 1;
-      if (blocks(*b) && btRayAabb2(xf.getOrigin(), inverseDir, signs, bounds, entry, 0, lambdaMax))
+      if (blocks(*b) && btRayAabb2(xf.getOrigin(), inverseDir, signs, bounds, entry, 0, lambdaMax)) {
+        Impl::freshObject(*b);
         btCollisionWorld::objectQuerySingle(self->shape.get(), xf, target, &b->object, b->object.getCollisionShape(),
                                             b->object.getWorldTransform(), sweep, 0);
+      }
     }
     if (!sweep.best) {
       xf = target;
@@ -1505,7 +1559,7 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   }
 
   self->object.setWorldTransform(xf);
-  impl_->updateAabb(*self);
+  impl_->updateAabb(*self, xf, false);
   self->desc.pose.position = impl_->poseFromCenter(*self, xf.getOrigin());
   result.position = self->desc.pose.position;
   const bool still = sameBits(xf.getOrigin(), start.getOrigin()) && xf.getBasis() == start.getBasis() &&
