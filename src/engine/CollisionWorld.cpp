@@ -31,6 +31,61 @@ using bullet::makeShape;
 
 constexpr std::uint32_t kNoRayItem = 0xffffffffu;
 
+// The bodies' Bullet shapes, side by side in chunks, trigger volumes in an arena of their own:
+// the trigger step's pair tests read the shapes of the volumes around each mover, and a large
+// level's shapes spread over the heap would each be a cache miss.
+class ShapeArena {
+public:
+  static constexpr std::size_t kSlotSize = 80, kChunk = 256;
+  ShapeArena() = default;
+  ShapeArena(const ShapeArena&) = delete;
+  ShapeArena& operator=(const ShapeArena&) = delete;
+
+  // A copy of `shape` (made for a body of this `kind` by makeShape) in a slot of its own.
+  btConvexShape* copy(const btConvexShape& shape, ShapeKind kind) {
+    if (free_.empty()) grow();
+    void* at = free_.back();
+    free_.pop_back();
+    switch (kind) {
+      case ShapeKind::Sphere:
+        return new (at) btSphereShape(static_cast<const btSphereShape&>(shape));
+      case ShapeKind::Capsule:
+        return new (at) btCapsuleShape(static_cast<const btCapsuleShape&>(shape));
+      case ShapeKind::Box:
+      default:
+        return new (at) btBoxShape(static_cast<const btBoxShape&>(shape));
+    }
+  }
+
+  void release(btConvexShape* shape) noexcept {
+    shape->~btConvexShape();
+    free_.push_back(reinterpret_cast<Slot*>(shape));
+  }
+
+private:
+  struct alignas(16) Slot {
+    unsigned char bytes[kSlotSize];
+  };
+  static_assert(sizeof(btBoxShape) <= kSlotSize && sizeof(btSphereShape) <= kSlotSize &&
+                sizeof(btCapsuleShape) <= kSlotSize && alignof(btBoxShape) <= alignof(Slot));
+
+  void grow() {
+    chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    free_.reserve(free_.size() + kChunk);
+    for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&chunks_.back()[i]);  // handed out in order
+  }
+
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+  std::vector<Slot*> free_;
+};
+
+// Gives a body's shape back to its arena.
+struct ShapeRelease {
+  ShapeArena* arena = nullptr;
+  void operator()(btConvexShape* shape) const noexcept { arena->release(shape); }
+};
+using ArenaShape = std::unique_ptr<btConvexShape, ShapeRelease>;
+
 struct alignas(64) Body {
   // What a move reads and writes lies first, in a few cache lines: the pose and shape, the
   // boxes, the grid entry. The collision object's transform (further on) follows a new pose only
@@ -49,7 +104,7 @@ struct alignas(64) Body {
   bool inWorld = false;
   bool listedMover = false;                 // in the list of enabled movable bodies
   bool objectStale = false;                 // a pose was set since the object's transform
-  std::unique_ptr<btConvexShape> shape;
+  ArenaShape shape;
   btCollisionObject object;
   // The last character move that ended where it started (a character at rest): the same move
   // in an unchanged world gives the same result again.
@@ -581,6 +636,7 @@ struct CollisionWorld::Impl {
   // Holds no bodies: the grids find what is near, the world's pair tests and sweeps do the rest.
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  ShapeArena shapeArenas[2];  // solids, trigger volumes (before the bodies: they outlive them)
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
   std::vector<Body*> movers;
@@ -656,8 +712,10 @@ struct CollisionWorld::Impl {
     b.objectStale = false;
   }
 
-  // A new shape for the body (its pose stays).
-  static void setShapeOf(Body& b, std::unique_ptr<btConvexShape> shape) {
+  // A new shape for the body (its pose stays), kept in the arena of its kind.
+  void setShapeOf(Body& b, std::unique_ptr<btConvexShape> made) {
+    ShapeArena& arena = shapeArenas[b.desc.trigger ? 1 : 0];
+    ArenaShape shape(arena.copy(*made, b.desc.shape.kind), ShapeRelease{&arena});
     b.object.setCollisionShape(shape.get());
     b.shape = std::move(shape);
     keepDims(b);
@@ -995,9 +1053,13 @@ bool coreHolds(const RayShape& s, const float* point) noexcept {
 
 // Whether two shapes overlap. Either centre clearly inside the other's core settles it; else GJK
 // on the shapes' cores (a sphere's centre, a capsule's segment, a box less its margin) with the
-// margins added back: no penetration depth is needed.
-bool overlaps(const RayShape& a, const btConvexShape* shapeA, const RayShape& b, const btConvexShape* shapeB) {
+// margins added back: no penetration depth is needed. The Bullet shapes (`convexA`, `convexB`: where
+// the grids keep them) are read only for GJK.
+bool overlaps(const RayShape& a, const btConvexShape* const& convexA, const RayShape& b,
+              const btConvexShape* const& convexB) {
   if (coreHolds(a, b.origin) || coreHolds(b, a.origin)) return true;
+  const btConvexShape* shapeA = convexA;
+  const btConvexShape* shapeB = convexB;
   const btTransform ta = a.xf(), tb = b.xf();
   btVector3 guess = tb.getOrigin() - ta.getOrigin();
   if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
@@ -1052,7 +1114,7 @@ BodyId CollisionWorld::add(const BodyDesc& desc) {
   b->desc.layer = wrapLayer(desc.layer);
   if (!finite(b->desc.pose.position) || !finite(b->desc.pose.rotation) || !finite(b->desc.pose.scale))
     b->desc.pose = BodyPose{};
-  Impl::setShapeOf(*b, makeShape(b->desc.shape, b->desc.pose.scale));
+  impl_->setShapeOf(*b, makeShape(b->desc.shape, b->desc.pose.scale));
   b->object.setUserPointer(b.get());
   b->object.setUserIndex(static_cast<int>(b->id.value));
   impl_->placeObject(*b, true);
@@ -1088,7 +1150,7 @@ bool CollisionWorld::setPose(BodyId id, const BodyPose& pose) {
   if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return true;
   const bool rescaled = !(absScale(pose.scale) == absScale(b->desc.pose.scale));
   b->desc.pose = pose;
-  if (rescaled) Impl::setShapeOf(*b, makeShape(b->desc.shape, pose.scale));
+  if (rescaled) impl_->setShapeOf(*b, makeShape(b->desc.shape, pose.scale));
   impl_->placeObject(*b, rescaled);
   return true;
 }
@@ -1097,7 +1159,7 @@ bool CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.shape = shape;
-  Impl::setShapeOf(*b, makeShape(shape, b->desc.pose.scale));
+  impl_->setShapeOf(*b, makeShape(shape, b->desc.pose.scale));
   impl_->placeObject(*b, true);
   return true;
 }
@@ -1396,7 +1458,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     const bool trigger = mover.trigger;
     const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
     const RayShape& shapeA = own.shapes[mover.item];
-    const btConvexShape* convexA = own.convex[mover.item];
+    const btConvexShape* const& convexA = own.convex[mover.item];
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
       if (!TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]), btVector3(p.hi[0], p.hi[1], p.hi[2])))
