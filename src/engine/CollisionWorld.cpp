@@ -71,7 +71,7 @@ private:
 
   void grow() {
     chunks_.push_back(std::make_unique<Slot[]>(kChunk));
-    free_.reserve(free_.size() + kChunk);
+    free_.reserve(chunks_.size() * kChunk);  // a release never allocates
     for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&chunks_.back()[i]);  // handed out in order
   }
 
@@ -590,6 +590,10 @@ struct RayTree {
       return;
     }
     if (wasOff) --off;
+    // The columns it is listed in are those of its old box (spans[index] holds the same; it is
+    // read only when they change, which a small step seldom does).
+    Span was{0, 0, -1, -1};
+    if (index >= large) spanOf(item, was);
     setBox(item, b.boxLo, b.boxHi);
     shapes[index] = rayShapeOf(b, xf);
     if (reshaped) convex[index] = b.shape.get();
@@ -599,12 +603,12 @@ struct RayTree {
       dirty = true;  // left the grid: a new one around everything
       return;
     }
-    if (span == spans[index]) {
+    if (span == was) {
       if (relayered || wasOff) markLayer(index, span);
       touchCrowded(span);
       return;
     }
-    unlist(index, spans[index]);
+    unlist(index, was);
     spans[index] = span;
     list(index, span);
   }
