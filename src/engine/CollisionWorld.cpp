@@ -117,6 +117,9 @@ struct alignas(64) Body {
   } resting;
 };
 
+// A move's part of a body: from its start to its flags.
+constexpr std::size_t kBodyHotBytes = 192;
+
 // The world transform the body's pose gives (its shape's centre placed by the pose).
 btTransform transformFromPose(const Body& b) {
   const BodyPose& p = b.desc.pose;
@@ -687,6 +690,8 @@ struct CollisionWorld::Impl {
     for (unsigned shift = 0; shift < 2 * idBits; shift += 8) {
       std::array<std::uint32_t, 257> start{};
       for (const std::uint64_t k : pairKeys) ++start[((k >> shift) & 255u) + 1];
+      // A byte all keys share (the high bits of a few hundred nearby ids) leaves the order as is.
+      if (start[((pairKeys[0] >> shift) & 255u) + 1] == n) continue;
       for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
       for (const std::uint64_t k : pairKeys) pairScratch[start[(k >> shift) & 255u]++] = k;
       pairKeys.swap(pairScratch);
@@ -700,6 +705,46 @@ struct CollisionWorld::Impl {
 
   Body* find(BodyId id) const noexcept {
     return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
+  }
+
+  // Poses set since the last query, applied together before anything reads the bodies: a
+  // large level's moved bodies are out of cache, and a batch can ask for each body's lines a
+  // few bodies ahead instead of waiting for them one after another.
+  struct Posed {
+    Body* body;
+    BodyPose pose;
+  };
+  std::vector<Posed> posed;
+
+  void applyPoses() {
+    const std::size_t n = posed.size();
+    if (n == 0) return;
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) {
+        const char* at = reinterpret_cast<const char*>(posed[k + kAhead].body);
+        for (std::size_t line = 0; line < kBodyHotBytes; line += 64) __builtin_prefetch(at + line, 1);
+      }
+      if (k + kAhead / 2 < n) {
+        const Body& next = *posed[k + kAhead / 2].body;
+        const RayTree& grid = rayTrees[next.rayTrigger ? 1 : 0];
+        if (next.rayItem < grid.items.size() && next.rayItem < grid.shapes.size()) {
+          __builtin_prefetch(grid.items.data() + next.rayItem, 1);
+          __builtin_prefetch(grid.shapes.data() + next.rayItem, 1);
+        }
+      }
+      applyPose(*posed[k].body, posed[k].pose);
+    }
+    posed.clear();
+  }
+
+  void applyPose(Body& b, const BodyPose& pose) {
+    const BodyPose& now = b.desc.pose;
+    if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return;
+    const bool rescaled = !(absScale(pose.scale) == absScale(now.scale));
+    b.desc.pose = pose;
+    if (rescaled) setShapeOf(b, makeShape(b.desc.shape, pose.scale));
+    placeObject(b, rescaled);
   }
 
   // A new pose or shape: the box and the grids follow now, the collision object when used.
@@ -1112,6 +1157,7 @@ CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
 BodyId CollisionWorld::add(const BodyDesc& desc) {
+  impl_->applyPoses();
   auto b = std::make_unique<Body>();
   b->id = BodyId{static_cast<std::uint32_t>(impl_->bodies.size())};
   b->desc = desc;
@@ -1130,6 +1176,7 @@ BodyId CollisionWorld::add(const BodyDesc& desc) {
 }
 
 void CollisionWorld::remove(BodyId id) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return;
   impl_->setInWorld(*b, false);
@@ -1141,6 +1188,7 @@ void CollisionWorld::remove(BodyId id) {
 bool CollisionWorld::contains(BodyId id) const noexcept { return impl_->find(id) != nullptr; }
 
 const BodyDesc* CollisionWorld::body(BodyId id) const noexcept {
+  impl_->applyPoses();
   const Body* b = impl_->find(id);
   return b ? &b->desc : nullptr;
 }
@@ -1150,16 +1198,12 @@ std::size_t CollisionWorld::bodyCount() const noexcept { return impl_->live; }
 bool CollisionWorld::setPose(BodyId id, const BodyPose& pose) {
   Body* b = impl_->find(id);
   if (!b || !finite(pose.position) || !finite(pose.rotation) || !finite(pose.scale)) return false;
-  const BodyPose& now = b->desc.pose;
-  if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return true;
-  const bool rescaled = !(absScale(pose.scale) == absScale(b->desc.pose.scale));
-  b->desc.pose = pose;
-  if (rescaled) impl_->setShapeOf(*b, makeShape(b->desc.shape, pose.scale));
-  impl_->placeObject(*b, rescaled);
+  impl_->posed.push_back({b, pose});
   return true;
 }
 
 bool CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.shape = shape;
@@ -1169,6 +1213,7 @@ bool CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
 }
 
 bool CollisionWorld::setEnabled(BodyId id, bool enabled) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.enabled = enabled;
@@ -1177,6 +1222,7 @@ bool CollisionWorld::setEnabled(BodyId id, bool enabled) {
 }
 
 bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   if (b->desc.trigger != trigger) {
@@ -1187,6 +1233,7 @@ bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
 }
 
 bool CollisionWorld::setLayer(BodyId id, int layer) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   layer = wrapLayer(layer);
@@ -1198,6 +1245,7 @@ bool CollisionWorld::setLayer(BodyId id, int layer) {
 }
 
 bool CollisionWorld::setMovable(BodyId id, bool movable) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   if (b->desc.movable != movable) {
@@ -1208,6 +1256,7 @@ bool CollisionWorld::setMovable(BodyId id, bool movable) {
 }
 
 bool CollisionWorld::setOwner(BodyId id, void* owner) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.owner = owner;
@@ -1216,6 +1265,7 @@ bool CollisionWorld::setOwner(BodyId id, void* owner) {
 }
 
 void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
+  impl_->applyPoses();
   const int a = wrapLayer(layerA), b = wrapLayer(layerB);
   if (layersCollide(a, b) == collide) return;
   ++impl_->revision;
@@ -1236,6 +1286,7 @@ bool CollisionWorld::layersCollide(int layerA, int layerB) const noexcept {
 
 std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                               bool includeTriggers) const {
+  impl_->applyPoses();
   if (!finite(ray.origin) || !finite(ray.direction) || !(maxDistance > 0) || layerMask == 0) return std::nullopt;
   const float len = length(ray.direction);
   if (!(len > kEpsilon) || !std::isfinite(len)) return std::nullopt;
@@ -1423,6 +1474,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
 }
 
 void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
+  impl_->applyPoses();
   out.clear();
   Impl& m = *impl_;
   if (m.pairsValid && m.pairsRevision == m.revision) {
@@ -1453,6 +1505,13 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   }
   const std::size_t moverCount = m.moverEntries.size();
   for (std::size_t k = 0; k < moverCount; ++k) {
+    // The next movers' grid entries are asked for now: a large level's are out of cache.
+    if (k + 4 < moverCount) {
+      const Impl::MoverEntry& next = m.moverEntries[k + 4];
+      const RayTree& grid = m.rayTrees[next.trigger ? 1 : 0];
+      __builtin_prefetch(grid.items.data() + next.item);
+      __builtin_prefetch(grid.shapes.data() + next.item);
+    }
     const Impl::MoverEntry& mover = m.moverEntries[k];
     const RayTree& own = m.rayTrees[mover.trigger ? 1 : 0];
     const RayTree::Item& entry = own.items[mover.item];
@@ -1495,6 +1554,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
 }
 
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
+  impl_->applyPoses();
   out.clear();
   Impl& m = *impl_;
   const btVector3 l = toBt(lo), h = toBt(hi);
@@ -1508,6 +1568,7 @@ void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) con
 }
 
 CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {
+  impl_->applyPoses();
   Body* self = impl_->find(id);
   if (!self) return {};
   CharacterMove result{self->desc.pose.position, 0};
@@ -1636,6 +1697,7 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
 }
 
 void CollisionWorld::setSkinWidth(float width) {
+  impl_->applyPoses();
   if (!(std::isfinite(width) && width > 0) || width == impl_->skin) return;
   impl_->skin = width;
   ++impl_->revision;
