@@ -717,8 +717,11 @@ struct CollisionWorld::Impl {
   std::vector<Posed> posed;
 
   void applyPoses() {
+    if (!posed.empty()) applyWaitingPoses();
+  }
+
+  __attribute__((noinline)) void applyWaitingPoses() {
     const std::size_t n = posed.size();
-    if (n == 0) return;
     constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < n; ++k) {
       if (k + kAhead < n) {
