@@ -36,6 +36,7 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
   engine::WorldConfig config;
   config.dataRoot = dataRoot;
   config.log = capture;
+  config.readTemplatesAtLoad = true;
   engine::World world(config);
   auto collect = [&] {
     for (const auto& line : capture->lines())

@@ -181,6 +181,15 @@ SceneObject* resolveObjectRef(const DataValue& value, LoadContext& ctx, const st
   return o;
 }
 
+Component* PendingTemplate::resolve(const std::function<Component*(SceneObject&)>& firstOfType) const {
+  LoadContext ctx(*world, file);
+  const DataValue v = value.value();
+  SceneObject* o = resolveObjectRef(v, ctx, path);
+  return o ? resolveComponentRef(v, *o, ctx, path, firstOfType) : nullptr;
+}
+
+void PendingTemplate::error(const std::string& message) const { LoadContext(*world, file).error(path, message); }
+
 Component* resolveComponentRef(const DataValue& value, SceneObject& object, LoadContext& ctx, const std::string& path,
                                const std::function<Component*(SceneObject&)>& firstOfType) {
   const Json& v = jsonOf(value);
