@@ -210,7 +210,11 @@ constexpr std::size_t kSharedParserText = 4u << 20;
 // simdjson's verdict on a text, nesting bounded as the full path bounds it; the element lives
 // as long as the parser. nullopt on any error (the full path gives the message).
 std::optional<simdjson::dom::element> parseDocument(simdjson::dom::parser& parser, std::string_view text) {
-  if (parser.max_depth() != std::size_t(kJsonMaxDepth) && parser.allocate(text.size(), kJsonMaxDepth) != simdjson::SUCCESS)
+  // Sized once for every data file (the largest is ~120 KB): growing file by file would leave a
+  // trail of freed buffers, each faulted in afresh. Pages the texts never reach are never touched.
+  constexpr std::size_t kFirstCapacity = 512u << 10;
+  if (parser.max_depth() != std::size_t(kJsonMaxDepth) &&
+      parser.allocate(std::max(text.size(), kFirstCapacity), kJsonMaxDepth) != simdjson::SUCCESS)
     return std::nullopt;
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
