@@ -72,7 +72,7 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
   return result;
 }
 
-std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot) {
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot, bool lendTexts) {
   std::vector<std::string> problems;
   for (const auto& file : jsonFiles(dataRoot)) {
     std::string text;
@@ -82,11 +82,16 @@ std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRo
     }
     // Only whether it reads: the game parses what it loads when it loads it (most of the data
     // long after the first frame). The rare file that is not plain is parsed for its message.
-    if (engine::jsonIsPlain(text)) continue;
+    if (engine::jsonIsPlain(text)) {
+      if (lendTexts) engine::lendTextToNextRead(file, std::move(text));
+      continue;
+    }
     const auto parsed = engine::parseJsonShared(file.string(), std::move(text));
     if (!parsed->document) problems.push_back(file.string() + ": not valid JSON (" + parsed->problem + ")");
   }
   return problems;
 }
+
+void forgetLentDataTexts() { engine::forgetLentTexts(); }
 
 }  // namespace app

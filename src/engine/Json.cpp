@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -331,7 +332,46 @@ std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::s
   return parsed;
 }
 
+namespace {
+struct LentTexts {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::string> byFile;
+  std::atomic<bool> any{false};
+};
+LentTexts& lentTexts() {
+  // Never destroyed: a read during exit still finds it.
+  static LentTexts& lent = *new LentTexts();
+  return lent;
+}
+bool takeLentText(const std::filesystem::path& file, std::string& out) {
+  LentTexts& lent = lentTexts();
+  if (!lent.any.load(std::memory_order_acquire)) return false;
+  std::lock_guard lock(lent.mutex);
+  auto it = lent.byFile.find(file.native());
+  if (it == lent.byFile.end()) return false;
+  out = std::move(it->second);
+  lent.byFile.erase(it);
+  if (lent.byFile.empty()) lent.any.store(false, std::memory_order_release);
+  return true;
+}
+}  // namespace
+
+void lendTextToNextRead(const std::filesystem::path& file, std::string text) {
+  LentTexts& lent = lentTexts();
+  std::lock_guard lock(lent.mutex);
+  lent.byFile[file.native()] = std::move(text);
+  lent.any.store(true, std::memory_order_release);
+}
+
+void forgetLentTexts() {
+  LentTexts& lent = lentTexts();
+  std::lock_guard lock(lent.mutex);
+  lent.byFile.clear();
+  lent.any.store(false, std::memory_order_release);
+}
+
 bool readTextFile(const std::filesystem::path& file, std::string& out) {
+  if (takeLentText(file, out)) return true;
   // Plain system calls: a file stream's set-up costs more than reading a data file.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
