@@ -108,6 +108,7 @@ dtStatus NavPathSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const flo
   s.parent = -1;
   s.cost = 0;
   s.total = dist(startPos, endPos) * kHeuristicScale;
+  s.heuristic = s.total;  // read if a later node leads back to the start
   s.flags = kOpen;
   push(start);
 
