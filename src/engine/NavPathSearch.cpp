@@ -79,7 +79,8 @@ bool NavPathSearch::build(const dtNavMesh& nav, const dtQueryFilter& filter, int
   }
   firstEdge_[static_cast<std::size_t>(n)] = static_cast<std::uint32_t>(edges_.size());
   nodes_.assign(static_cast<std::size_t>(n), Node{});
-  heap_.assign(static_cast<std::size_t>(std::max(maxNodes, 1)) + 1, HeapEntry{0, 0});
+  // Each polygon is in the heap at most once.
+  heap_.assign(static_cast<std::size_t>(std::clamp(maxNodes, 1, std::max(n, 1))) + 1, HeapEntry{0, 0});
   maxNodes_ = maxNodes;
   stamp_ = 0;
   return true;
