@@ -24,7 +24,10 @@ void addDataChecker(DataChecker checker);
 DataCheckResult checkData(const std::filesystem::path& dataRoot);
 
 // The data files that do not read as JSON at all ("file: message"): the game cannot start from
-// such data, so the program refuses it before playing.
-std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot);
+// such data, so the program refuses it before playing. With `lendTexts`, each text that reads is
+// lent to the game's next read of that file (engine::lendTextToNextRead).
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot, bool lendTexts = false);
+// Drops the lent texts the game has not read (once it is up: later reads go to the files).
+void forgetLentDataTexts();
 
 }  // namespace app

@@ -147,7 +147,8 @@ int checkOptions(const PlayOptions& o) {
 
 // Data that does not read at all stops the program before it plays.
 int checkDataReads(const std::string& data) {
-  auto problems = app::unreadableDataFiles(data);
+  // What reads is lent to the game's first read of each file, up to its first frame.
+  auto problems = app::unreadableDataFiles(data, true);
   for (const auto& p : problems) std::fprintf(stderr, "veldrun: %s\n", p.c_str());
   return problems.empty() ? 0 : 2;
 }
@@ -246,7 +247,9 @@ app::RunReport playScript(const PlayOptions& o, const app::InputScript& script, 
     if (runnerPtr && live) live->afterFrame(runnerPtr->elapsed());
     if (runnerPtr) pacer.wait(runnerPtr->elapsed());
   };
-  if (!world.start("Init")) {
+  const bool started = world.start("Init");
+  app::forgetLentDataTexts();
+  if (!started) {
     report.exitCode = 2;
     report.failure = "the start-up scene \"Init\" does not load from " + o.data;
     out.setWorld(nullptr);

@@ -27,7 +27,15 @@ void EnemyManager::initialize() {
   m_Subscriptions.subscribe<&EnemyManager::onEnemyAlertStarted>(GAME_EVENT_TYPE::ON_ENEMY_ALERT_STARTED, this);
   m_Subscriptions.subscribe<&EnemyManager::onEnemyAlertEnded>(GAME_EVENT_TYPE::ON_ENEMY_ALERT_ENDED, this);
 
-  if (!m_dictEnemyPools.empty()) return;  // kept from an earlier registration of this manager
+  if (m_bPoolsBuilt) return;  // kept from an earlier registration of this manager
+  // Templates still to be read wait for the first use of a pool; objects at hand are pooled now.
+  if (std::none_of(m_lstEnemyTemplates.begin(), m_lstEnemyTemplates.end(),
+                   [](const engine::TemplateRef<EnemyBase>& t) { return t.pending(); }))
+    buildPools();
+}
+
+void EnemyManager::buildPools() {
+  m_bPoolsBuilt = true;
   m_dictEnemyPools.reserve(m_lstEnemyTemplates.size());
   for (std::size_t i = 0; i < m_lstEnemyTemplates.size(); ++i) {
     EnemyBase* templ = m_lstEnemyTemplates[i].get();
@@ -54,7 +62,8 @@ void EnemyManager::destroy() {
   m_PatrolManager.reset();
 }
 
-EnemyPool* EnemyManager::findPool(ENEMY_TYPE a_EnemyType) const noexcept {
+EnemyPool* EnemyManager::findPool(ENEMY_TYPE a_EnemyType) {
+  if (!m_bPoolsBuilt) buildPools();
   for (const auto& [type, pool] : m_dictEnemyPools)
     if (type == a_EnemyType) return pool.get();
   return nullptr;
@@ -168,6 +177,7 @@ void EnemyManager::returnEnemyToPool(EnemyPool* a_EnemyPool, EnemyBase* a_EnemyB
 void EnemyManager::returnAllToPool() { returnAllEnemies(); }
 
 void EnemyManager::returnAllEnemies() {
+  // Pools not built yet have handed nothing out.
   for (auto& [type, pool] : m_dictEnemyPools) {
     // Walks the live list from the end; a return may take others back too, so re-check the bounds.
     const std::vector<EnemyBase*>& active = pool->getActiveList();

@@ -16,6 +16,7 @@
 #include "enemies/PatrolManager.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
+#include "engine/TemplateRef.hpp"
 
 namespace ns_Brindle {
 
@@ -63,21 +64,27 @@ public:
 
   EnemyPool* getPoolOfEnemyType(ENEMY_TYPE a_EnemyType);
   // Whether the type has a pool, without the error line of getPoolOfEnemyType.
-  bool hasPoolOfEnemyType(ENEMY_TYPE a_EnemyType) const noexcept { return findPool(a_EnemyType) != nullptr; }
+  bool hasPoolOfEnemyType(ENEMY_TYPE a_EnemyType) { return findPool(a_EnemyType) != nullptr; }
   void returnEnemyToPool(EnemyPool* a_EnemyPool, EnemyBase* a_EnemyBase);
   void returnAllToPool() override;
   std::size_t alertedEnemyCount() const noexcept { return m_dictAlertedEnemies.size(); }
   PatrolManager* patrolManager() const noexcept { return m_PatrolManager.get(); }
-  // The pools in template order, for readers that list the enemies in play.
+  // The pools in template order, for readers that list the enemies in play (none before the
+  // first use of a pool: nothing is in play then).
   const std::vector<std::pair<ENEMY_TYPE, std::unique_ptr<EnemyPool>>>& Pools() const noexcept {
     return m_dictEnemyPools;
   }
 
   // ---- scene configuration: one template per enemy type ----
-  std::vector<engine::Ref<EnemyBase>> m_lstEnemyTemplates;
+  // Templates named by data are read when a pool is first needed, not before the first frame.
+  std::vector<engine::TemplateRef<EnemyBase>> m_lstEnemyTemplates;
 
 private:
-  EnemyPool* findPool(ENEMY_TYPE a_EnemyType) const noexcept;
+  // The pool of the type, or null; the first call builds the pools when initialize left them to
+  // first use.
+  EnemyPool* findPool(ENEMY_TYPE a_EnemyType);
+  // One pool per enemy type in template order, each with its start clones.
+  void buildPools();
   // Every pool, in template order, its active list from the last to the first.
   void returnAllEnemies();
   void onGameplayEnded(const EventHash& a_Args);
@@ -91,6 +98,7 @@ private:
   std::vector<std::pair<ENEMY_TYPE, std::unique_ptr<EnemyPool>>> m_dictEnemyPools;
   std::unique_ptr<PatrolManager> m_PatrolManager;
   EventSubscriptions m_Subscriptions;
+  bool m_bPoolsBuilt = false;
 };
 
 }  // namespace ns_Brindle

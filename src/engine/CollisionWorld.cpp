@@ -31,19 +31,81 @@ using bullet::makeShape;
 
 constexpr std::uint32_t kNoRayItem = 0xffffffffu;
 
-struct Body {
-  btCollisionObject object;
-  std::unique_ptr<btConvexShape> shape;
+// The bodies' Bullet shapes, side by side in chunks, trigger volumes in an arena of their own:
+// the trigger step's pair tests read the shapes of the volumes around each mover, and a large
+// level's shapes spread over the heap would each be a cache miss.
+class ShapeArena {
+public:
+  static constexpr std::size_t kSlotSize = 80, kChunk = 256;
+  ShapeArena() = default;
+  ShapeArena(const ShapeArena&) = delete;
+  ShapeArena& operator=(const ShapeArena&) = delete;
+
+  // A copy of `shape` (made for a body of this `kind` by makeShape) in a slot of its own.
+  btConvexShape* copy(const btConvexShape& shape, ShapeKind kind) {
+    if (free_.empty()) grow();
+    void* at = free_.back();
+    free_.pop_back();
+    switch (kind) {
+      case ShapeKind::Sphere:
+        return new (at) btSphereShape(static_cast<const btSphereShape&>(shape));
+      case ShapeKind::Capsule:
+        return new (at) btCapsuleShape(static_cast<const btCapsuleShape&>(shape));
+      case ShapeKind::Box:
+      default:
+        return new (at) btBoxShape(static_cast<const btBoxShape&>(shape));
+    }
+  }
+
+  void release(btConvexShape* shape) noexcept {
+    shape->~btConvexShape();
+    free_.push_back(reinterpret_cast<Slot*>(shape));
+  }
+
+private:
+  struct alignas(16) Slot {
+    unsigned char bytes[kSlotSize];
+  };
+  static_assert(sizeof(btBoxShape) <= kSlotSize && sizeof(btSphereShape) <= kSlotSize &&
+                sizeof(btCapsuleShape) <= kSlotSize && alignof(btBoxShape) <= alignof(Slot));
+
+  void grow() {
+    chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    free_.reserve(chunks_.size() * kChunk);  // a release never allocates
+    for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&chunks_.back()[i]);  // handed out in order
+  }
+
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+  std::vector<Slot*> free_;
+};
+
+// Gives a body's shape back to its arena.
+struct ShapeRelease {
+  ShapeArena* arena = nullptr;
+  void operator()(btConvexShape* shape) const noexcept { arena->release(shape); }
+};
+using ArenaShape = std::unique_ptr<btConvexShape, ShapeRelease>;
+
+struct alignas(64) Body {
+  // What a move reads and writes lies first, in a few cache lines: the pose and shape, the
+  // boxes, the grid entry. The collision object's transform (further on) follows a new pose only
+  // when a sweep or contact test needs it.
   BodyDesc desc;
-  BodyId id;
-  bool inWorld = false;
-  bool listedMover = false;                 // in the list of enabled movable bodies
   // Its bounding box (grown by the contact threshold once it moved), and the looser box a box
   // query meets: it follows the box only when the box leaves it, then a margin wider.
   btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};
   btVector3 looseLo{0, 0, 0}, looseHi{0, 0, 0};
+  // The shape's size as the grids copy it (sphere: radius; capsule: radius, half height; box:
+  // half extents with the margin), kept here so that a move need not read the shape.
+  float dims[3] = {0, 0, 0};
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
+  BodyId id;
   bool rayTrigger = false;                  // which ray tree holds that entry
+  bool inWorld = false;
+  bool listedMover = false;                 // in the list of enabled movable bodies
+  bool objectStale = false;                 // a pose was set since the object's transform
+  ArenaShape shape;
+  btCollisionObject object;
   // The last character move that ended where it started (a character at rest): the same move
   // in an unchanged world gives the same result again.
   struct RestingMove {
@@ -55,6 +117,41 @@ struct Body {
   } resting;
 };
 
+// A move's part of a body: from its start to its flags.
+constexpr std::size_t kBodyHotBytes = 192;
+
+// The world transform the body's pose gives (its shape's centre placed by the pose).
+btTransform transformFromPose(const Body& b) {
+  const BodyPose& p = b.desc.pose;
+  const btQuaternion rot = toBt(p.rotation);
+  const Vec3 c = scale(b.desc.shape.center, p.scale);
+  return btTransform(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
+}
+
+// The body's world transform: its collision object's, or the pose's when that is newer.
+btTransform placementOf(const Body& b) {
+  return b.objectStale ? transformFromPose(b) : b.object.getWorldTransform();
+}
+
+// The shape's bounding box at `xf`, by the same arithmetic as the shape's own (bit for bit), from
+// the sizes the body keeps.
+void shapeAabb(const Body& b, const btTransform& xf, btVector3& lo, btVector3& hi) {
+  switch (b.desc.shape.kind) {
+    case ShapeKind::Sphere: {
+      const btVector3 extent(b.dims[0], b.dims[0], b.dims[0]);
+      lo = xf.getOrigin() - extent;
+      hi = xf.getOrigin() + extent;
+      return;
+    }
+    case ShapeKind::Capsule:
+      btTransformAabb(btVector3(b.dims[0], b.dims[0] + b.dims[1], b.dims[0]), 0, xf, lo, hi);
+      return;
+    case ShapeKind::Box:
+    default:
+      btTransformAabb(btVector3(b.dims[0], b.dims[1], b.dims[2]), 0, xf, lo, hi);
+      return;
+  }
+}
 
 // Fraction at which the segment from + delta * [0, 1] enters the box [lo, hi]; false when it
 // misses. Axes the segment runs along only check that it lies between their bounds.
@@ -93,13 +190,18 @@ struct alignas(64) RayShape {
   btVector3 size() const { return btVector3(dims[0], dims[1], dims[2]); }
 };
 
-RayShape rayShapeOf(const Body& b) {
+RayShape rayShapeOf(const Body& b, const btTransform& xf) {
   RayShape r{};
-  const btTransform& xf = b.object.getWorldTransform();
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) r.basis[3 * row + col] = xf.getBasis()[row][col];
   for (int i = 0; i < 3; ++i) r.origin[i] = xf.getOrigin()[i];
   r.kind = b.desc.shape.kind;
+  for (int i = 0; i < 3; ++i) r.dims[i] = b.dims[i];
+  return r;
+}
+
+// The sizes a body keeps of its Bullet shape (see Body::dims).
+void keepDims(Body& b) {
   btVector3 size(0, 0, 0);
   const btCollisionShape* shape = b.shape.get();
   switch (b.desc.shape.kind) {
@@ -116,8 +218,7 @@ RayShape rayShapeOf(const Body& b) {
       size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
       break;
   }
-  for (int i = 0; i < 3; ++i) r.dims[i] = size[i];
-  return r;
+  for (int i = 0; i < 3; ++i) b.dims[i] = size[i];
 }
 
 // The rays' own search structure: a uniform grid of columns over the ground plane, sized to
@@ -411,7 +512,7 @@ struct RayTree {
     for (std::uint32_t i = 0; i < n; ++i) {
       bodies[items[i].body]->rayItem = i;
       bodies[items[i].body]->rayTrigger = triggers;
-      shapes.push_back(rayShapeOf(*bodies[items[i].body]));
+      shapes.push_back(rayShapeOf(*bodies[items[i].body], placementOf(*bodies[items[i].body])));
       owners.push_back(bodies[items[i].body]->desc.owner);
       convex.push_back(bodies[items[i].body]->shape.get());
       if (i >= large) list(i, spans[i]);
@@ -474,8 +575,9 @@ struct RayTree {
     b.rayItem = kNoRayItem;
   }
 
-  // A body of this grid's kind joined, left, moved or changed layer.
-  void noteBody(const Body& b) {
+  // A body of this grid's kind joined, left, moved or changed layer; `xf` is its placement.
+  // Its shape is re-read only when `reshaped`.
+  void noteBody(const Body& b, const btTransform& xf, bool reshaped) {
     if (dirty) return;
     if (b.rayItem == kNoRayItem) {
       if (b.inWorld) dirty = true;
@@ -491,21 +593,25 @@ struct RayTree {
       return;
     }
     if (wasOff) --off;
+    // The columns it is listed in are those of its old box (spans[index] holds the same; it is
+    // read only when they change, which a small step seldom does).
+    Span was{0, 0, -1, -1};
+    if (index >= large) spanOf(item, was);
     setBox(item, b.boxLo, b.boxHi);
-    shapes[index] = rayShapeOf(b);
-    convex[index] = b.shape.get();
+    shapes[index] = rayShapeOf(b, xf);
+    if (reshaped) convex[index] = b.shape.get();
     if (index < large) return;
     Span span;
     if (!spanOf(item, span)) {
       dirty = true;  // left the grid: a new one around everything
       return;
     }
-    if (span == spans[index]) {
+    if (span == was) {
       if (relayered || wasOff) markLayer(index, span);
       touchCrowded(span);
       return;
     }
-    unlist(index, spans[index]);
+    unlist(index, was);
     spans[index] = span;
     list(index, span);
   }
@@ -537,6 +643,7 @@ struct CollisionWorld::Impl {
   // Holds no bodies: the grids find what is near, the world's pair tests and sweeps do the rest.
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  ShapeArena shapeArenas[2];  // solids, trigger volumes (before the bodies: they outlive them)
   std::vector<std::unique_ptr<Body>> bodies;  // index = id; removed bodies leave a null
   std::size_t live = 0;
   std::vector<Body*> movers;
@@ -583,6 +690,8 @@ struct CollisionWorld::Impl {
     for (unsigned shift = 0; shift < 2 * idBits; shift += 8) {
       std::array<std::uint32_t, 257> start{};
       for (const std::uint64_t k : pairKeys) ++start[((k >> shift) & 255u) + 1];
+      // A byte all keys share (the high bits of a few hundred nearby ids) leaves the order as is.
+      if (start[((pairKeys[0] >> shift) & 255u) + 1] == n) continue;
       for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
       for (const std::uint64_t k : pairKeys) pairScratch[start[(k >> shift) & 255u]++] = k;
       pairKeys.swap(pairScratch);
@@ -598,14 +707,70 @@ struct CollisionWorld::Impl {
     return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
   }
 
-  void placeObject(Body& b) {
-    const BodyPose& p = b.desc.pose;
-    const btQuaternion rot = toBt(p.rotation);
-    const Vec3 c = scale(b.desc.shape.center, p.scale);
-    btTransform t(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
-    b.object.setWorldTransform(t);
+  // Poses set since the last query, applied together before anything reads the bodies: a
+  // large level's moved bodies are out of cache, and a batch can ask for each body's lines a
+  // few bodies ahead instead of waiting for them one after another.
+  struct Posed {
+    Body* body;
+    BodyPose pose;
+  };
+  std::vector<Posed> posed;
+
+  void applyPoses() {
+    if (!posed.empty()) applyWaitingPoses();
+  }
+
+  __attribute__((noinline)) void applyWaitingPoses() {
+    const std::size_t n = posed.size();
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) {
+        const char* at = reinterpret_cast<const char*>(posed[k + kAhead].body);
+        for (std::size_t line = 0; line < kBodyHotBytes; line += 64) __builtin_prefetch(at + line, 1);
+      }
+      if (k + kAhead / 2 < n) {
+        const Body& next = *posed[k + kAhead / 2].body;
+        const RayTree& grid = rayTrees[next.rayTrigger ? 1 : 0];
+        if (next.rayItem < grid.items.size() && next.rayItem < grid.shapes.size()) {
+          __builtin_prefetch(grid.items.data() + next.rayItem, 1);
+          __builtin_prefetch(grid.shapes.data() + next.rayItem, 1);
+        }
+      }
+      applyPose(*posed[k].body, posed[k].pose);
+    }
+    posed.clear();
+  }
+
+  void applyPose(Body& b, const BodyPose& pose) {
+    const BodyPose& now = b.desc.pose;
+    if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return;
+    const bool rescaled = !(absScale(pose.scale) == absScale(now.scale));
+    b.desc.pose = pose;
+    if (rescaled) setShapeOf(b, makeShape(b.desc.shape, pose.scale));
+    placeObject(b, rescaled);
+  }
+
+  // A new pose or shape: the box and the grids follow now, the collision object when used.
+  void placeObject(Body& b, bool reshaped) {
+    b.objectStale = true;
     ++revision;
-    updateAabb(b);
+    updateAabb(b, transformFromPose(b), reshaped);
+  }
+
+  // The collision object at the body's pose, for Bullet's sweeps and contact tests.
+  static void freshObject(Body& b) {
+    if (!b.objectStale) return;
+    b.object.setWorldTransform(transformFromPose(b));
+    b.objectStale = false;
+  }
+
+  // A new shape for the body (its pose stays), kept in the arena of its kind.
+  void setShapeOf(Body& b, std::unique_ptr<btConvexShape> made) {
+    ShapeArena& arena = shapeArenas[b.desc.trigger ? 1 : 0];
+    ArenaShape shape(arena.copy(*made, b.desc.shape.kind), ShapeRelease{&arena});
+    b.object.setCollisionShape(shape.get());
+    b.shape = std::move(shape);
+    keepDims(b);
   }
 
   void grow(const btVector3& lo, const btVector3& hi) noexcept {
@@ -618,13 +783,13 @@ struct CollisionWorld::Impl {
     boundsHi.setMax(hi);
   }
 
-  // A body placed, reshaped or moved: its box grows by the contact threshold, and its loose box
-  // follows by the broadphase's rule (kept only when it still holds the box, replaced by the box
-  // alone when they are apart, and by the box a margin wider otherwise).
-  void updateAabb(Body& b) {
+  // A body placed at `xf`, reshaped or moved: its box grows by the contact threshold, and its
+  // loose box follows by the broadphase's rule (kept only when it still holds the box, replaced
+  // by the box alone when they are apart, and by the box a margin wider otherwise).
+  void updateAabb(Body& b, const btTransform& xf, bool reshaped) {
     if (!b.inWorld) return;
     btVector3 lo, hi;
-    b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), lo, hi);
+    shapeAabb(b, xf, lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     lo -= threshold;
     hi += threshold;
@@ -642,17 +807,18 @@ struct CollisionWorld::Impl {
     b.looseLo = loose.Mins();
     b.looseHi = loose.Maxs();
     for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
-    noteRay(b);
+    noteRay(b, xf, reshaped);
   }
 
-  void noteRay(Body& b) {
+  void noteRay(Body& b, const btTransform& xf, bool reshaped = true) {
     if (b.rayItem != kNoRayItem && b.rayTrigger != b.desc.trigger) {
       rayTrees[b.rayTrigger ? 1 : 0].drop(b);
       rayTrees[b.desc.trigger ? 1 : 0].dirty = true;
       return;
     }
-    rayTrees[b.desc.trigger ? 1 : 0].noteBody(b);
+    rayTrees[b.desc.trigger ? 1 : 0].noteBody(b, xf, reshaped);
   }
+  void noteRay(Body& b) { noteRay(b, placementOf(b)); }
 
   void noteMover(const Body& b) noexcept {
     if ((b.inWorld && b.desc.movable) != b.listedMover) moversDirty = true;
@@ -670,7 +836,7 @@ struct CollisionWorld::Impl {
     ++revision;
     if (in) {
       // A body joins with its shape's box as it is, and its loose box is that box.
-      b.object.getCollisionShape()->getAabb(b.object.getWorldTransform(), b.boxLo, b.boxHi);
+      shapeAabb(b, placementOf(b), b.boxLo, b.boxHi);
       b.looseLo = b.boxLo;
       b.looseHi = b.boxHi;
       grow(b.boxLo, b.boxHi);
@@ -939,9 +1105,13 @@ bool coreHolds(const RayShape& s, const float* point) noexcept {
 
 // Whether two shapes overlap. Either centre clearly inside the other's core settles it; else GJK
 // on the shapes' cores (a sphere's centre, a capsule's segment, a box less its margin) with the
-// margins added back: no penetration depth is needed.
-bool overlaps(const RayShape& a, const btConvexShape* shapeA, const RayShape& b, const btConvexShape* shapeB) {
+// margins added back: no penetration depth is needed. The Bullet shapes (`convexA`, `convexB`: where
+// the grids keep them) are read only for GJK.
+bool overlaps(const RayShape& a, const btConvexShape* const& convexA, const RayShape& b,
+              const btConvexShape* const& convexB) {
   if (coreHolds(a, b.origin) || coreHolds(b, a.origin)) return true;
+  const btConvexShape* shapeA = convexA;
+  const btConvexShape* shapeB = convexB;
   const btTransform ta = a.xf(), tb = b.xf();
   btVector3 guess = tb.getOrigin() - ta.getOrigin();
   if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
@@ -990,17 +1160,17 @@ CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
 BodyId CollisionWorld::add(const BodyDesc& desc) {
+  impl_->applyPoses();
   auto b = std::make_unique<Body>();
   b->id = BodyId{static_cast<std::uint32_t>(impl_->bodies.size())};
   b->desc = desc;
   b->desc.layer = wrapLayer(desc.layer);
   if (!finite(b->desc.pose.position) || !finite(b->desc.pose.rotation) || !finite(b->desc.pose.scale))
     b->desc.pose = BodyPose{};
-  b->shape = makeShape(b->desc.shape, b->desc.pose.scale);
-  b->object.setCollisionShape(b->shape.get());
+  impl_->setShapeOf(*b, makeShape(b->desc.shape, b->desc.pose.scale));
   b->object.setUserPointer(b.get());
   b->object.setUserIndex(static_cast<int>(b->id.value));
-  impl_->placeObject(*b);
+  impl_->placeObject(*b, true);
   impl_->setInWorld(*b, b->desc.enabled);
   const BodyId id = b->id;
   impl_->bodies.push_back(std::move(b));
@@ -1009,6 +1179,7 @@ BodyId CollisionWorld::add(const BodyDesc& desc) {
 }
 
 void CollisionWorld::remove(BodyId id) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return;
   impl_->setInWorld(*b, false);
@@ -1020,6 +1191,7 @@ void CollisionWorld::remove(BodyId id) {
 bool CollisionWorld::contains(BodyId id) const noexcept { return impl_->find(id) != nullptr; }
 
 const BodyDesc* CollisionWorld::body(BodyId id) const noexcept {
+  impl_->applyPoses();
   const Body* b = impl_->find(id);
   return b ? &b->desc : nullptr;
 }
@@ -1029,31 +1201,22 @@ std::size_t CollisionWorld::bodyCount() const noexcept { return impl_->live; }
 bool CollisionWorld::setPose(BodyId id, const BodyPose& pose) {
   Body* b = impl_->find(id);
   if (!b || !finite(pose.position) || !finite(pose.rotation) || !finite(pose.scale)) return false;
-  const BodyPose& now = b->desc.pose;
-  if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return true;
-  const bool rescaled = !(absScale(pose.scale) == absScale(b->desc.pose.scale));
-  b->desc.pose = pose;
-  if (rescaled) {
-    auto shape = makeShape(b->desc.shape, pose.scale);
-    b->object.setCollisionShape(shape.get());
-    b->shape = std::move(shape);
-  }
-  impl_->placeObject(*b);
+  impl_->posed.push_back({b, pose});
   return true;
 }
 
 bool CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.shape = shape;
-  auto s = makeShape(shape, b->desc.pose.scale);
-  b->object.setCollisionShape(s.get());
-  b->shape = std::move(s);
-  impl_->placeObject(*b);
+  impl_->setShapeOf(*b, makeShape(shape, b->desc.pose.scale));
+  impl_->placeObject(*b, true);
   return true;
 }
 
 bool CollisionWorld::setEnabled(BodyId id, bool enabled) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.enabled = enabled;
@@ -1062,6 +1225,7 @@ bool CollisionWorld::setEnabled(BodyId id, bool enabled) {
 }
 
 bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   if (b->desc.trigger != trigger) {
@@ -1072,6 +1236,7 @@ bool CollisionWorld::setTrigger(BodyId id, bool trigger) {
 }
 
 bool CollisionWorld::setLayer(BodyId id, int layer) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   layer = wrapLayer(layer);
@@ -1083,6 +1248,7 @@ bool CollisionWorld::setLayer(BodyId id, int layer) {
 }
 
 bool CollisionWorld::setMovable(BodyId id, bool movable) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   if (b->desc.movable != movable) {
@@ -1093,6 +1259,7 @@ bool CollisionWorld::setMovable(BodyId id, bool movable) {
 }
 
 bool CollisionWorld::setOwner(BodyId id, void* owner) {
+  impl_->applyPoses();
   Body* b = impl_->find(id);
   if (!b) return false;
   b->desc.owner = owner;
@@ -1101,6 +1268,7 @@ bool CollisionWorld::setOwner(BodyId id, void* owner) {
 }
 
 void CollisionWorld::setLayersCollide(int layerA, int layerB, bool collide) {
+  impl_->applyPoses();
   const int a = wrapLayer(layerA), b = wrapLayer(layerB);
   if (layersCollide(a, b) == collide) return;
   ++impl_->revision;
@@ -1121,6 +1289,7 @@ bool CollisionWorld::layersCollide(int layerA, int layerB) const noexcept {
 
 std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                               bool includeTriggers) const {
+  impl_->applyPoses();
   if (!finite(ray.origin) || !finite(ray.direction) || !(maxDistance > 0) || layerMask == 0) return std::nullopt;
   const float len = length(ray.direction);
   if (!(len > kEpsilon) || !std::isfinite(len)) return std::nullopt;
@@ -1308,6 +1477,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
 }
 
 void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
+  impl_->applyPoses();
   out.clear();
   Impl& m = *impl_;
   if (m.pairsValid && m.pairsRevision == m.revision) {
@@ -1338,6 +1508,13 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   }
   const std::size_t moverCount = m.moverEntries.size();
   for (std::size_t k = 0; k < moverCount; ++k) {
+    // The next movers' grid entries are asked for now: a large level's are out of cache.
+    if (k + 4 < moverCount) {
+      const Impl::MoverEntry& next = m.moverEntries[k + 4];
+      const RayTree& grid = m.rayTrees[next.trigger ? 1 : 0];
+      __builtin_prefetch(grid.items.data() + next.item);
+      __builtin_prefetch(grid.shapes.data() + next.item);
+    }
     const Impl::MoverEntry& mover = m.moverEntries[k];
     const RayTree& own = m.rayTrees[mover.trigger ? 1 : 0];
     const RayTree::Item& entry = own.items[mover.item];
@@ -1347,7 +1524,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     const bool trigger = mover.trigger;
     const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
     const RayShape& shapeA = own.shapes[mover.item];
-    const btConvexShape* convexA = own.convex[mover.item];
+    const btConvexShape* const& convexA = own.convex[mover.item];
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
       if (!TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]), btVector3(p.hi[0], p.hi[1], p.hi[2])))
@@ -1380,6 +1557,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
 }
 
 void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) const {
+  impl_->applyPoses();
   out.clear();
   Impl& m = *impl_;
   const btVector3 l = toBt(lo), h = toBt(hi);
@@ -1393,6 +1571,7 @@ void CollisionWorld::solidsInBox(Vec3 lo, Vec3 hi, std::vector<BodyId>& out) con
 }
 
 CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int maxSlides) {
+  impl_->applyPoses();
   Body* self = impl_->find(id);
   if (!self) return {};
   CharacterMove result{self->desc.pose.position, 0};
@@ -1413,6 +1592,7 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   const btScalar margin = skin + 2 * gContactBreakingThreshold;
   const btVector3 pad(margin, margin, margin);
   auto blocks = [&](const Body& b) { return &b != self && m.layers.collides(self->desc.layer, b.desc.layer); };
+  Impl::freshObject(*self);
   const btTransform start = self->object.getWorldTransform();
   const Vec3 startPosition = self->desc.pose.position;
   btTransform xf = start;
@@ -1429,12 +1609,14 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     m.solidsNear(lo - pad, hi + pad);
     for (const std::uint32_t other : m.near)
-      if (Body* b = m.bodies[other].get(); blocks(*b) && Intersect(btDbvtVolume::FromMM(b->looseLo, b->looseHi), box))
+      if (Body* b = m.bodies[other].get(); blocks(*b) && Intersect(btDbvtVolume::FromMM(b->looseLo, b->looseHi), box)) {
+        Impl::freshObject(*b);
         m.world.contactPairTest(&self->object, &b->object, contact);
+      }
     if (!contact.found || contact.distance >= 0.5f * skin) break;
     xf.setOrigin(xf.getOrigin() + contact.pushDirection * (skin - contact.distance));
     self->object.setWorldTransform(xf);
-    impl_->updateAabb(*self);
+    impl_->updateAabb(*self, xf, false);
     result.collisions |= classify(contact.pushDirection);
   }
 
@@ -1477,9 +1659,11 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
       Body* b = m.bodies[other].get();
       const btVector3 bounds[2] = {b->looseLo - castHi, b->looseHi - castLo};
       btScalar entry = 1;
-      if (blocks(*b) && btRayAabb2(xf.getOrigin(), inverseDir, signs, bounds, entry, 0, lambdaMax))
+      if (blocks(*b) && btRayAabb2(xf.getOrigin(), inverseDir, signs, bounds, entry, 0, lambdaMax)) {
+        Impl::freshObject(*b);
         btCollisionWorld::objectQuerySingle(self->shape.get(), xf, target, &b->object, b->object.getCollisionShape(),
                                             b->object.getWorldTransform(), sweep, 0);
+      }
     }
     if (!sweep.best) {
       xf = target;
@@ -1505,7 +1689,7 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
   }
 
   self->object.setWorldTransform(xf);
-  impl_->updateAabb(*self);
+  impl_->updateAabb(*self, xf, false);
   self->desc.pose.position = impl_->poseFromCenter(*self, xf.getOrigin());
   result.position = self->desc.pose.position;
   const bool still = sameBits(xf.getOrigin(), start.getOrigin()) && xf.getBasis() == start.getBasis() &&
@@ -1516,6 +1700,7 @@ CharacterMove CollisionWorld::moveCharacter(BodyId id, Vec3 displacement, int ma
 }
 
 void CollisionWorld::setSkinWidth(float width) {
+  impl_->applyPoses();
   if (!(std::isfinite(width) && width > 0) || width == impl_->skin) return;
   impl_->skin = width;
   ++impl_->revision;

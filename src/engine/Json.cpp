@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -210,7 +211,11 @@ constexpr std::size_t kSharedParserText = 4u << 20;
 // simdjson's verdict on a text, nesting bounded as the full path bounds it; the element lives
 // as long as the parser. nullopt on any error (the full path gives the message).
 std::optional<simdjson::dom::element> parseDocument(simdjson::dom::parser& parser, std::string_view text) {
-  if (parser.max_depth() != std::size_t(kJsonMaxDepth) && parser.allocate(text.size(), kJsonMaxDepth) != simdjson::SUCCESS)
+  // Sized once for every data file (the largest is ~120 KB): growing file by file would leave a
+  // trail of freed buffers, each faulted in afresh. Pages the texts never reach are never touched.
+  constexpr std::size_t kFirstCapacity = 512u << 10;
+  if (parser.max_depth() != std::size_t(kJsonMaxDepth) &&
+      parser.allocate(std::max(text.size(), kFirstCapacity), kJsonMaxDepth) != simdjson::SUCCESS)
     return std::nullopt;
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
@@ -327,7 +332,46 @@ std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::s
   return parsed;
 }
 
+namespace {
+struct LentTexts {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::string> byFile;
+  std::atomic<bool> any{false};
+};
+LentTexts& lentTexts() {
+  // Never destroyed: a read during exit still finds it.
+  static LentTexts& lent = *new LentTexts();
+  return lent;
+}
+bool takeLentText(const std::filesystem::path& file, std::string& out) {
+  LentTexts& lent = lentTexts();
+  if (!lent.any.load(std::memory_order_acquire)) return false;
+  std::lock_guard lock(lent.mutex);
+  auto it = lent.byFile.find(file.native());
+  if (it == lent.byFile.end()) return false;
+  out = std::move(it->second);
+  lent.byFile.erase(it);
+  if (lent.byFile.empty()) lent.any.store(false, std::memory_order_release);
+  return true;
+}
+}  // namespace
+
+void lendTextToNextRead(const std::filesystem::path& file, std::string text) {
+  LentTexts& lent = lentTexts();
+  std::lock_guard lock(lent.mutex);
+  lent.byFile[file.native()] = std::move(text);
+  lent.any.store(true, std::memory_order_release);
+}
+
+void forgetLentTexts() {
+  LentTexts& lent = lentTexts();
+  std::lock_guard lock(lent.mutex);
+  lent.byFile.clear();
+  lent.any.store(false, std::memory_order_release);
+}
+
 bool readTextFile(const std::filesystem::path& file, std::string& out) {
+  if (takeLentText(file, out)) return true;
   // Plain system calls: a file stream's set-up costs more than reading a data file.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -177,7 +177,7 @@ void Component::setEnabled(bool value) {
 
 // ---- SceneObject -----------------------------------------------------------
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -183,7 +183,7 @@ constexpr bool overridesLateUpdate() {
     return true;
 }
 
-class SceneObject : public Trackable {
+class alignas(64) SceneObject : public Trackable {
 public:
   SceneObject(World& world, std::string name);
   ~SceneObject() override;
@@ -264,22 +264,24 @@ private:
   const TypeInfo* findTypeFor(const std::type_info& type) const noexcept;
   void removeChild(SceneObject* child) noexcept;
 
+  // What a move reads and writes comes first, in three cache lines: the world, the hierarchy,
+  // the layer, the colliders, the placement.
   World* world_;
-  std::string name_;
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool template_ = false;
-  bool destroyed_ = false;
-  int scene_ = 0;
-  std::uint64_t sequence_ = 0;
   SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Transform transform_;
   // The colliders of this object in the physics world (linked through the colliders), and whether
   // the object waits in the world's list of moved collider objects.
   Collider* colliders_ = nullptr;
+  int layer_ = 0;
   bool colliderQueued_ = false;
+  bool activeSelf_ = true;
+  bool template_ = false;
+  bool destroyed_ = false;
+  std::vector<SceneObject*> children_;
+  Transform transform_;
+  std::string name_;
+  int scene_ = 0;
+  std::uint64_t sequence_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
   void colliderMoved();
 };
 

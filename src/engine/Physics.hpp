@@ -44,7 +44,7 @@ class PhysicsWorld;
 class RigidBodyDynamics;
 class CollisionWorld;
 
-class Collider : public Component {
+class alignas(64) Collider : public Component {
 public:
   bool isTrigger() const noexcept { return trigger_; }
   void setTrigger(bool value);
@@ -76,22 +76,22 @@ private:
   friend class PhysicsWorld;
   friend class CharacterController;
   friend void registerPhysicsTypes(TypeRegistry&);
+  // State the physics world keeps for it; what a sync of a moved object reads comes first, in
+  // the cache line after the component's own.
+  Collider* nextOnObject_ = nullptr;  // the object's next collider in the world
+  BodyId body_;
+  int pushedLayer_ = 0;
+  BodyPose pushedPose_;
+  bool fresh_ = false;                // enabled since the last sync: shape and flags are re-read too
+  bool linked_ = false;               // in its object's list
+  bool pushedTrigger_ = false;
+  bool pushedMovable_ = false;
   bool trigger_ = false;
   Vec3 center_{};
   NavigationGeometry navigation_ = NavigationGeometry::None;
-
-  // State the physics world keeps for it.
   PhysicsWorld* physics_ = nullptr;
-  BodyId body_;
   std::size_t slot_ = 0;  // index in the world's list of enabled colliders
-  Collider* nextOnObject_ = nullptr;  // the object's next collider in the world
-  bool linked_ = false;               // in its object's list
-  bool fresh_ = false;                // enabled since the last sync: shape and flags are re-read too
-  bool pushedTrigger_ = false;
-  bool pushedMovable_ = false;
-  int pushedLayer_ = 0;
   CollisionShape pushedShape_;
-  BodyPose pushedPose_;
 };
 
 class BoxCollider final : public Collider {

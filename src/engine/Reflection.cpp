@@ -64,10 +64,11 @@ void TypeInfo::inheritFrom(const TypeInfo& base) {
 }
 
 TypeInfo& TypeRegistry::add(std::string fullName, std::type_index type, bool isAbstract) {
-  auto it = byName_.find(fullName);
-  if (it != byName_.end()) return *it->second;
+  auto [slot, fresh] = byNameHashed_.try_emplace(fullName, nullptr);
+  if (!fresh) return *slot->second;
   auto info = std::make_unique<TypeInfo>(fullName, type, isAbstract);
   TypeInfo& ref = *info;
+  slot->second = &ref;
   byType_[type] = &ref;
   byShortName_[ref.shortName()].push_back(&ref);
   byName_.emplace(std::move(fullName), std::move(info));
@@ -75,8 +76,8 @@ TypeInfo& TypeRegistry::add(std::string fullName, std::type_index type, bool isA
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view fullName) const noexcept {
-  auto it = byName_.find(fullName);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = byNameHashed_.find(fullName);
+  return it == byNameHashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::findByName(std::string_view name) const noexcept {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -137,9 +138,18 @@ public:
   static TypeRegistry& global();
 
 private:
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-  std::map<std::type_index, TypeInfo*> byType_;
-  std::map<std::string, std::vector<TypeInfo*>, std::less<>> byShortName_;
+  // Text keys hashed as views, so a lookup by std::string_view builds no string.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  template <class V>
+  using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;  // all() lists in name order
+  TextMap<TypeInfo*> byNameHashed_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  TextMap<std::vector<TypeInfo*>> byShortName_;
 };
 
 // ---- enumerations ----------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "engine/Object.hpp"
 #include "engine/Reflection.hpp"
 #include "engine/SceneLoader.hpp"
+#include "engine/TemplateRef.hpp"
 #include "engine/World.hpp"
 
 namespace engine {
@@ -48,6 +49,8 @@ template <class T>
 struct HasOwnCodec<Ref<T>> : std::true_type {};
 template <class T>
 struct HasOwnCodec<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct HasOwnCodec<TemplateRef<T>> : std::true_type {};
 
 template <class T>
 concept HasRemap = requires(T& t, const RefRemap& r) { FieldCodec<T>::remap(t, r); };
@@ -336,6 +339,21 @@ struct FieldCodec<Ref<T>> {
     return true;
   }
   static void remap(Ref<T>& value, const RefRemap& r) { r.apply(value); }
+};
+
+// A template named here is read when the field is first used (or with the file, for a data
+// check); a scene reference resolves with the file as a Ref does.
+template <class T>
+struct FieldCodec<TemplateRef<T>> {
+  static bool load(TemplateRef<T>& out, const DataValue& v, LoadContext& ctx, const std::string& path) {
+    out = TemplateRef<T>();
+    if (v.isObject() && v.has("template") && !ctx.world().readsTemplatesAtLoad()) {
+      out.setPending(std::make_shared<const PendingTemplate>(PendingTemplate{&ctx.world(), ctx.file(), path, v.copy()}));
+      return true;
+    }
+    return FieldCodec<Ref<T>>::load(out.handle(), v, ctx, path);
+  }
+  static void remap(TemplateRef<T>& value, const RefRemap& r) { r.apply(value.handle()); }
 };
 
 // Assets are named: clips, sprites, materials, animator controllers.

@@ -181,6 +181,15 @@ SceneObject* resolveObjectRef(const DataValue& value, LoadContext& ctx, const st
   return o;
 }
 
+Component* PendingTemplate::resolve(const std::function<Component*(SceneObject&)>& firstOfType) const {
+  LoadContext ctx(*world, file);
+  const DataValue v = value.value();
+  SceneObject* o = resolveObjectRef(v, ctx, path);
+  return o ? resolveComponentRef(v, *o, ctx, path, firstOfType) : nullptr;
+}
+
+void PendingTemplate::error(const std::string& message) const { LoadContext(*world, file).error(path, message); }
+
 Component* resolveComponentRef(const DataValue& value, SceneObject& object, LoadContext& ctx, const std::string& path,
                                const std::function<Component*(SceneObject&)>& firstOfType) {
   const Json& v = jsonOf(value);
@@ -288,13 +297,17 @@ bool SceneLoader::loadFields(const TypeInfo& type, void* object, const DataValue
                              const std::string& path, std::initializer_list<std::string_view> skipKeys) {
   const Json& fields = jsonOf(fieldsValue);
   bool ok = true;
+  // One text for every field's path, so the fields of an object share one allocation.
+  std::string p;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     bool skip = false;
     for (auto k : skipKeys)
       if (it.key() == k) skip = true;
     if (skip) continue;
     const FieldInfo* f = type.findField(it.key());
-    std::string p = path.empty() ? it.key() : path + "." + it.key();
+    p.assign(path);
+    if (!path.empty()) p += '.';
+    p += it.key();
     if (!f) {
       context.error(p, "unknown field of " + type.shortName());
       ok = false;

@@ -51,6 +51,8 @@ struct WorldConfig {
   std::shared_ptr<platform::Service> platform;
   std::shared_ptr<LocalClock> clock;
   std::shared_ptr<Random> random;
+  // Data checks: a template a field names is read with the file that names it, not on first use.
+  bool readTemplatesAtLoad = false;
 };
 
 class World {
@@ -155,6 +157,7 @@ public:
   LocalClock& clock() noexcept { return *clock_; }
   Random& random() noexcept { return *random_; }
   const std::filesystem::path& dataRoot() const noexcept { return dataRoot_; }
+  bool readsTemplatesAtLoad() const noexcept { return config_.readTemplatesAtLoad; }
 
   // A service by type, created on first use; it steps in its phases in creation order.
   template <class S>

@@ -1,5 +1,6 @@
 #include "inventory/ItemDropManager.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "audio/SoundConst.hpp"
@@ -28,7 +29,15 @@ void ItemDropManager::initialize() {
   if (!claimInstance(s_Instance, this)) return;
   m_Subscriptions.subscribe<&ItemDropManager::onGameplayEnded>(GAME_EVENT_TYPE::ON_GAMEPLAY_ENDED, this);
   m_Subscriptions.subscribe<&ItemDropManager::onItemPickupAttempted>(GAME_EVENT_TYPE::ON_ITEM_PICK_UP_ATTEMPTED, this);
-  if (!m_dictItemDropPool.empty()) return;  // kept from an earlier registration of this manager
+  if (m_bPoolsBuilt) return;  // kept from an earlier registration of this manager
+  // Templates still to be read wait for the first use of a pool; objects at hand are pooled now.
+  if (std::none_of(m_lstItemDropObjects.begin(), m_lstItemDropObjects.end(),
+                   [](const engine::TemplateRef<ItemDropBase>& t) { return t.pending(); }))
+    buildPools();
+}
+
+void ItemDropManager::buildPools() {
+  m_bPoolsBuilt = true;
   m_dictItemDropPool.reserve(m_lstItemDropObjects.size());
   for (std::size_t i = 0; i < m_lstItemDropObjects.size(); ++i) {
     ItemDropBase* prefab = m_lstItemDropObjects[i].get();
@@ -52,13 +61,14 @@ void ItemDropManager::destroy() {
   m_Subscriptions.unsubscribeAll();
 }
 
-ItemDropPool* ItemDropManager::findPool(ITEM_TYPE a_ItemType) const noexcept {
+ItemDropPool* ItemDropManager::findPool(ITEM_TYPE a_ItemType) {
+  if (!m_bPoolsBuilt) buildPools();
   for (const auto& [type, pool] : m_dictItemDropPool)
     if (type == a_ItemType) return pool.get();
   return nullptr;
 }
 
-ItemDropBase* ItemDropManager::findActive(ITEM_TYPE a_ItemType, std::string_view a_strID) const {
+ItemDropBase* ItemDropManager::findActive(ITEM_TYPE a_ItemType, std::string_view a_strID) {
   ItemDropPool* pool = findPool(a_ItemType);
   if (!pool) return nullptr;
   for (ItemDropBase* drop : pool->getActiveList())
@@ -83,6 +93,7 @@ ItemDropBase* ItemDropManager::getItemDrop(ITEM_TYPE a_ItemType, std::string_vie
 void ItemDropManager::returnAllToPool() { returnAllDrops(); }
 
 void ItemDropManager::returnAllDrops() {
+  // Pools not built yet have handed nothing out.
   for (auto& [type, pool] : m_dictItemDropPool) pool->returnAll();
 }
 

@@ -9,6 +9,7 @@
 #include "core/HandlerSupport.hpp"
 #include "core/IReuseManager.hpp"
 #include "engine/Ref.hpp"
+#include "engine/TemplateRef.hpp"
 #include "inventory/ItemDropEnums.hpp"
 #include "inventory/ItemDropPool.hpp"
 
@@ -45,11 +46,13 @@ public:
   void initialize() override;
   void destroy() override;
   void returnAllToPool() override;
-  // The pool of a type, or null.
-  ItemDropPool* findPool(ITEM_TYPE a_ItemType) const noexcept;
+  // The pool of a type, or null. The first call builds the pools when initialize left them to
+  // first use.
+  ItemDropPool* findPool(ITEM_TYPE a_ItemType);
 
   // ---- scene configuration ----
-  std::vector<engine::Ref<ItemDropBase>> m_lstItemDropObjects;
+  // Templates named by data are read when a pool is first needed, not before the first frame.
+  std::vector<engine::TemplateRef<ItemDropBase>> m_lstItemDropObjects;
 
   // ---- state ----
   // In template order, so returning everything walks the pools in a fixed order.
@@ -58,7 +61,9 @@ public:
 
 private:
   ItemDropBase* getItemDrop(ITEM_TYPE a_ItemType, std::string_view a_strID);
-  ItemDropBase* findActive(ITEM_TYPE a_ItemType, std::string_view a_strID) const;
+  ItemDropBase* findActive(ITEM_TYPE a_ItemType, std::string_view a_strID);
+  // One pool per item type in template order, each with its start clones.
+  void buildPools();
   void returnAllDrops();
   void onItemPickupAttempted(const EventHash& a_Args);
   void onGameplayEnded(const EventHash& a_Args);
@@ -66,6 +71,7 @@ private:
   EventSubscriptions m_Subscriptions;
   std::vector<std::string> m_lstTriggerScratch;
   std::size_t m_uPickupDepth = 0;
+  bool m_bPoolsBuilt = false;
 };
 
 }  // namespace ns_Brindle

@@ -1,9 +1,12 @@
 // `veldrun check-data` passes on the shipped data, and names the file and place of each fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "RunProgram.hpp"
+#include "app/DataCheck.hpp"
 
 using namespace e2e;
 
@@ -13,6 +16,27 @@ TEST(DataCheckTest, TheShippedDataHasNoProblem) {
   ProgramRun run = runVeldrun({"check-data", "--data", VELDRUN_DATA_DIR});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find(", 0 problem(s)\n"), std::string::npos) << run.output;
+}
+
+// The files that do not read, in the order of their paths (component by component), other files
+// and hidden ".json" names left alone.
+TEST(DataCheckTest, UnreadableFilesAreListedInPathOrder) {
+  ScratchDir dir("unreadable-order");
+  const std::filesystem::path root = dir.file("data");
+  std::vector<std::filesystem::path> broken;
+  for (const char* name : {"a.json", "a-b.json", "a/b.json", "a/c/d.json", "B.json", "ab/x.json", "a/..json"}) {
+    broken.push_back(root / name);
+    std::filesystem::create_directories(broken.back().parent_path());
+    std::ofstream(broken.back()) << "{";
+  }
+  std::ofstream(root / "ok.json") << "{}";
+  std::ofstream(root / "notes.txt") << "{";
+  std::ofstream(root / "a" / ".json") << "{";
+  std::sort(broken.begin(), broken.end());
+  const std::vector<std::string> problems = app::unreadableDataFiles(root);
+  ASSERT_EQ(problems.size(), broken.size());
+  for (std::size_t i = 0; i < broken.size(); ++i)
+    EXPECT_EQ(problems[i].rfind(broken[i].string() + ": not valid JSON", 0), 0u) << problems[i];
 }
 
 TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {

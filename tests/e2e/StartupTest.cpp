@@ -10,6 +10,8 @@
 #include "engine/Platform.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/World.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "inventory/ItemDropManager.hpp"
 #include "ui/UI_LoadingPanel.hpp"
 #include "ui/UI_NotificationPanel.hpp"
 
@@ -72,6 +74,36 @@ TEST(StartupTest, ShowsTheCompanyPageForThreeSecondsWritesTheUsersKeysAndReaches
   }
   EXPECT_EQ(game.errors(), std::vector<std::string>{});
   EXPECT_EQ(game.panelLines().front(), "Loading LoadingCompany");
+}
+
+// The enemy and drop templates are read when a pool is first needed, not before the first frame;
+// then every pool comes up at once, in template order, with its start clones.
+TEST(StartupTest, EnemyAndDropPoolsComeUpOnFirstUse) {
+  ScratchDir dir("startup-pools");
+  SessionOptions options;
+  options.prefs = dir.file("prefs.sqlite");
+  GameSession game(options);
+  ASSERT_EQ(game.play("mount\nuntil state Home_000 within 5\n").status, app::RunResult::Status::Finished);
+  auto* enemies = ns_Brindle::EnemyManager::s_Instance.get();
+  auto* drops = ns_Brindle::ItemDropManager::s_Instance.get();
+  ASSERT_NE(enemies, nullptr);
+  ASSERT_NE(drops, nullptr);
+  EXPECT_TRUE(enemies->Pools().empty()) << "going home returns every enemy without building a pool";
+  EXPECT_TRUE(drops->m_dictItemDropPool.empty());
+  EXPECT_TRUE(enemies->object().children().empty()) << "no enemy cloned yet";
+
+  ASSERT_NE(enemies->getPoolOfEnemyType(ns_Brindle::ENEMY_TYPE::ZOMBIE), nullptr);
+  ASSERT_EQ(enemies->Pools().size(), enemies->m_lstEnemyTemplates.size());
+  for (std::size_t i = 0; i < enemies->Pools().size(); ++i) {
+    const auto& [type, pool] = enemies->Pools()[i];
+    EXPECT_EQ(type, enemies->m_lstEnemyTemplates[i].get()->m_EnemyType) << i;
+    EXPECT_EQ(pool->freeCount(), 2u) << i;
+  }
+  ASSERT_NE(drops->findPool(ns_Brindle::ITEM_TYPE::ITEM_C4), nullptr);
+  EXPECT_EQ(drops->m_dictItemDropPool.size(), drops->m_lstItemDropObjects.size());
+  for (const auto& [type, pool] : drops->m_dictItemDropPool)
+    EXPECT_EQ(pool->freeCount(), static_cast<std::size_t>(pool->m_goPrefab->StartPoolCreatedSize())) << engine::enumName(type);
+  EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
 TEST(StartupTest, TheProgramPrintsTheStartupAndASummary) {

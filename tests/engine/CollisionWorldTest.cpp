@@ -451,6 +451,29 @@ TEST_F(Character, LayersTriggersAndDisabledBodiesDoNotBlock) {
   EXPECT_NEAR(world.moveCharacter(player, {5, 0, 0}).position.x, 5, 1e-4f);
 }
 
+// Poses wait for the next query and the wall's collision object follows its pose only when a
+// sweep needs it: the sweep must still meet the wall where it was last put, and a body removed
+// or reshaped right after a pose must not be left behind in the waiting poses.
+TEST_F(Character, SweepsAgainstWallsWhereTheirLastPosePutThem) {
+  world.moveCharacter(player, {0, -1, 0});
+  world.setPose(wall, {{4.5f, 1.5f, 0}, {}, {1, 1, 1}});  // face at x = 4
+  world.setPose(wall, {{3.5f, 1.5f, 0}, {}, {1, 1, 1}});  // face at x = 3
+  CharacterMove m = world.moveCharacter(player, {5, 0, 0});
+  EXPECT_TRUE(m.sides());
+  EXPECT_NEAR(m.position.x, 3 - kRadius, 2 * world.skinWidth());
+  world.moveCharacter(player, {-3, 0, 0});
+
+  world.setPose(wall, {{2.5f, 1.5f, 0}, {}, {2, 1, 1}});  // twice as thick: face at x = 1.5
+  world.setShape(wall, CollisionShape::box({0.5f, 1.5f, 20}));
+  m = world.moveCharacter(player, {5, 0, 0});
+  EXPECT_NEAR(m.position.x, 1.5f - kRadius, 2 * world.skinWidth());
+
+  world.setPose(wall, {{9, 1.5f, 0}, {}, {1, 1, 1}});
+  world.remove(wall);
+  EXPECT_NEAR(world.moveCharacter(player, {3, 0, 0}).position.x, m.position.x + 3, 1e-4f);
+  EXPECT_EQ(world.body(wall), nullptr);
+}
+
 TEST_F(Character, IsPushedOutOfGeometryItStartsIn) {
   world.setPose(player, {{0, -0.25f, 0}, {}, {1, 1, 1}});
   const CharacterMove m = world.moveCharacter(player, {0, 0, 0});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace engine;
@@ -168,3 +169,24 @@ TEST(Json, PathsForErrorMessages) {
 }
 
 }  // namespace
+
+// A lent text stands in for the file's next read only; the read after, and every read once the
+// lent texts are forgotten, goes to the file.
+TEST(Json, ALentTextServesOneReadOfItsFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "veldrun-lent-text";
+  std::filesystem::create_directories(dir);
+  const auto a = dir / "a.json", b = dir / "b.json";
+  std::ofstream(a) << "on disk a";
+  std::ofstream(b) << "on disk b";
+  engine::lendTextToNextRead(a, "lent a");
+  engine::lendTextToNextRead(b, "lent b");
+  std::string text;
+  ASSERT_TRUE(engine::readTextFile(a, text));
+  EXPECT_EQ(text, "lent a");
+  ASSERT_TRUE(engine::readTextFile(a, text));
+  EXPECT_EQ(text, "on disk a");
+  engine::forgetLentTexts();
+  ASSERT_TRUE(engine::readTextFile(b, text));
+  EXPECT_EQ(text, "on disk b");
+  std::filesystem::remove_all(dir);
+}

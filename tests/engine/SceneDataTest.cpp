@@ -32,6 +32,7 @@ struct Holder : Component {
   std::vector<Record> m_lstRecords;
   Ref<SceneObject> m_goTarget;
   Ref<Holder> m_other;
+  std::vector<TemplateRef<Holder>> m_lstLater;
   std::shared_ptr<const std::string> m_asset;
   CallbackList m_onClick;
   int clicks = 0;
@@ -70,6 +71,7 @@ void registerHolder() {
       .field("m_lstRecords", &Holder::m_lstRecords)
       .field("m_goTarget", &Holder::m_goTarget)
       .field("m_other", &Holder::m_other)
+      .field("m_lstLater", &Holder::m_lstLater)
       .field("m_asset", &Holder::m_asset)
       .field("m_onClick", &Holder::m_onClick)
       .method("Click", &Holder::Click)
@@ -205,6 +207,43 @@ TEST_F(SceneDataTest, TemplatesFromFilesAreDormantAndClonable) {
   EXPECT_FLOAT_EQ(h->m_fSpeed, 9);
   EXPECT_EQ(h->m_goTarget.get(), world.find("c1/Lid"));
   EXPECT_TRUE(approxEqual(world.find("c1")->transform().position(), {5, 0, 0}));
+  std::filesystem::remove_all(dir);
+}
+
+// A listed template is read on first use, reported then (once) against the file that lists it;
+// a data check reads it with the file.
+TEST_F(SceneDataTest, TemplatesNamedByAFieldAreReadOnFirstUse) {
+  auto dir = std::filesystem::temp_directory_path() / "veldrun-later-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "templates");
+  std::ofstream(dir / "templates" / "Crate.json") << R"({"name": "Crate", "components": [{"type": "Holder", "m_fSpeed": 7}]})";
+  const std::string scene = R"({"objects": [{"name": "m", "id": "m", "components": [{"type": "Holder", "m_lstLater": [
+      {"template": "Crate", "component": "Holder"}, {"template": "Ghost"}, {"ref": "m"}]}]}]})";
+  const std::string ghost = R"(scene.json: objects[0].components[0].m_lstLater[1]: unknown template "Ghost")";
+  for (bool atLoad : {false, true}) {
+    SCOPED_TRACE(atLoad ? "read at load" : "read on first use");
+    WorldConfig config;
+    config.dataRoot = dir;
+    config.readTemplatesAtLoad = atLoad;
+    World world(config);
+    const int errors = loadScene(world, scene);
+    auto* m = world.findComponent<Holder>("m");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->m_lstLater.size(), 3u);
+    EXPECT_EQ(errors, atLoad ? 1 : 0);
+    EXPECT_EQ(testing_support::logHas(world, ghost), atLoad);
+    EXPECT_EQ(m->m_lstLater[0].pending(), !atLoad);
+    EXPECT_FALSE(m->m_lstLater[2].pending()) << "a scene reference resolves with its file";
+    EXPECT_EQ(m->m_lstLater[2].get(), m);
+    Holder* crate = m->m_lstLater[0].get();
+    ASSERT_NE(crate, nullptr) << testing_support::logDump(world);
+    EXPECT_TRUE(crate->object().isTemplate());
+    EXPECT_FLOAT_EQ(crate->m_fSpeed, 7);
+    EXPECT_EQ(crate, world.findTemplate("Crate")->getComponent<Holder>());
+    EXPECT_EQ(m->m_lstLater[1].get(), nullptr);
+    EXPECT_EQ(m->m_lstLater[1].get(), nullptr);
+    EXPECT_EQ(testing_support::logCount(world, ghost), 1u) << "reported once";
+  }
   std::filesystem::remove_all(dir);
 }
 
