@@ -37,6 +37,7 @@ const LayerMask kSightMask = PhysicsWorld::maskOf({kPlayerLayer, 0});
 struct StandIn : Component {
   SceneObject* player = nullptr;
   NavAgent* agent = nullptr;
+  PhysicsWorld* physics = nullptr;  // found once, as the game's components keep their services
   Vec3 goal{1e9f, 0, 1e9f};
   LayerMask sightMask = kSightMask;
   std::uint64_t seen = 0;
@@ -51,7 +52,7 @@ struct StandIn : Component {
     const Vec3 toPlayer = target + Vec3{0, 1.2f, 0} - eye;
     const float reach = length(toPlayer);
     if (reach < 1e-3f) return;
-    const auto hit = world().service<PhysicsWorld>().raycast({eye, toPlayer / reach}, reach, sightMask);
+    const auto hit = physics->raycast({eye, toPlayer / reach}, reach, sightMask);
     if (hit && &hit->collider->object() == player) ++seen;
   }
 };
@@ -86,6 +87,7 @@ struct Crowd {
       auto& s = o.addComponent<StandIn>();
       s.player = player;
       s.agent = &agent;
+      s.physics = &world.service<PhysicsWorld>();
       s.sightMask = sightMask;
     }
   }

@@ -51,6 +51,13 @@ public:
   void setPointTolerance(float horizontal, float vertical) noexcept;
 
   int polygonCount() const noexcept;
+
+  // Paths on a one-tile mesh are searched by a flat copy of the library's search (same polygons,
+  // same status). For tests: after compareWithLibrarySearch() every search runs the library's too
+  // and librarySearchMismatches() counts the queries where the two differ.
+  bool usesCopiedPathSearch() const noexcept;
+  void compareWithLibrarySearch();
+  int librarySearchMismatches() const noexcept;
   // The walkable polygons as triangles, three corners each (pictures of a run).
   void appendTriangles(std::vector<Vec3>& out) const;
 

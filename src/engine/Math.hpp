@@ -2,6 +2,8 @@
 // Vector, rotation and colour math. Axes: y up, x right, z forward (left-handed).
 // Euler angles are degrees, applied roll (z), then pitch (x), then yaw (y).
 // Holds: Vec2, Vec3, Quat, Color, Ray.
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -128,7 +130,14 @@ inline bool approxEqual(float a, float b, float eps = 1e-5f) noexcept { return s
 bool approxEqual(Vec3 a, Vec3 b, float eps = 1e-4f) noexcept;
 // Bit for bit (a signed zero or a NaN counts as different): whether a result computed from these
 // inputs can be reused.
-inline bool sameBits(Vec3 a, Vec3 b) noexcept { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-inline bool sameBits(Quat a, Quat b) noexcept { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+// (Compared word by word: the library's memcmp is an out-of-line call for 16 bytes.)
+inline bool sameBits(Vec3 a, Vec3 b) noexcept {
+  const auto x = std::bit_cast<std::array<std::uint32_t, 3>>(a), y = std::bit_cast<std::array<std::uint32_t, 3>>(b);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
+}
+inline bool sameBits(Quat a, Quat b) noexcept {
+  const auto x = std::bit_cast<std::array<std::uint32_t, 4>>(a), y = std::bit_cast<std::array<std::uint32_t, 4>>(b);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/NavMesh.hpp"
+#include "engine/NavPathSearch.hpp"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -75,6 +77,17 @@ struct NavMesh::Impl {
   std::array<dtPolyRef, kMaxPathPolys> path{};
   std::array<float, kMaxCorners * 3> cornerPoints{};
   std::array<dtPolyRef, kMaxCorners> cornerPolys{};
+  // The library's search copied onto a flat mesh, when the mesh has the shape it copies.
+  NavPathSearch copiedSearch;
+  bool searchUsable = false;
+  // Set by tests: each search is run by the library too, and disagreements are counted.
+  std::unique_ptr<std::array<dtPolyRef, kMaxPathPolys>> compareSearch;
+  int searchMismatches = 0;
+
+  dtStatus findPolygonPath(dtPolyRef startRef, dtPolyRef endRef, const float* start, const float* end, int& count) {
+    if (searchUsable) return copiedSearch.findPath(startRef, endRef, start, end, path.data(), &count, kMaxPathPolys);
+    return query->findPath(startRef, endRef, start, end, &filter, path.data(), &count, kMaxPathPolys);
+  }
 
   // The library's nearest polygon within `extents` of `p`, asking a narrow column first. The
   // library keeps the first polygon, in its fixed visiting order, at the least distance, and a
@@ -191,7 +204,15 @@ struct NavMesh::Impl {
     }
     target = endRef;
 
-    const dtStatus found = query->findPath(startRef, endRef, start, end, &filter, path.data(), &count, kMaxPathPolys);
+    const dtStatus found = findPolygonPath(startRef, endRef, start, end, count);
+    if (compareSearch) {
+      std::array<dtPolyRef, kMaxPathPolys>& other = *compareSearch;
+      int otherCount = 0;
+      const dtStatus library =
+          query->findPath(startRef, endRef, start, end, &filter, other.data(), &otherCount, kMaxPathPolys);
+      if (library != found || otherCount != count || !std::equal(other.begin(), other.begin() + count, path.begin()))
+        ++searchMismatches;
+    }
     if (dtStatusFailed(found) || count == 0) {
       count = 0;
       return out.status;
@@ -247,6 +268,7 @@ std::unique_ptr<NavMesh> NavMesh::adopt(dtNavMesh* mesh, int maxSearchNodes, flo
     error = "navigation query could not be set up";
     return nullptr;
   }
+  impl->searchUsable = impl->copiedSearch.build(*mesh, impl->filter, std::clamp(maxSearchNodes, 16, 65535));
   impl->horizontal = horizontalTolerance;
   impl->vertical = verticalTolerance;
   const dtNavMesh& m = *mesh;
@@ -359,6 +381,14 @@ void NavMesh::setPointTolerance(float horizontal, float vertical) noexcept {
 }
 
 int NavMesh::polygonCount() const noexcept { return impl_->polygons; }
+
+bool NavMesh::usesCopiedPathSearch() const noexcept { return impl_->searchUsable; }
+
+void NavMesh::compareWithLibrarySearch() {
+  if (!impl_->compareSearch) impl_->compareSearch = std::make_unique<std::array<dtPolyRef, kMaxPathPolys>>();
+}
+
+int NavMesh::librarySearchMismatches() const noexcept { return impl_->searchMismatches; }
 
 void NavMesh::appendTriangles(std::vector<Vec3>& out) const {
   const dtNavMesh* mesh = impl_->mesh.get();

@@ -178,6 +178,7 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
   NavPathResult& path = agent.path_.result_;
   if (agent.pending_) {
     agent.pending_ = false;
+    agent.remainingValid_ = false;
     path.clear();
     if (const NavMesh* m = mesh()) {
       NavCorridor& corridor = agent.corridor_;
@@ -197,7 +198,10 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
     }
   }
   if (path.corners.empty()) return;
-  float remaining = remainingDistance(path.corners, agent.nextCorner_, position);
+  // Where the last step left the agent, the distance it computed there still holds.
+  float remaining = agent.remainingValid_ && sameBits(position, agent.remainingFrom_)
+                        ? agent.remaining_
+                        : remainingDistance(path.corners, agent.nextCorner_, position);
   if (!agent.stopped_ && delta > 0 && remaining > agent.stoppingDistance_) {
     const float along = std::min(agent.speed_ * delta, remaining - agent.stoppingDistance_);
     const PathProgress p = advanceAlong(path.corners, agent.nextCorner_, position, along);
@@ -211,12 +215,19 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
           // The rotation depends on the unit direction only: along a straight stretch it often
           // comes out the same to the bit, and the quaternion need not be built again.
           const Vec3 facing = normalized(flat);
-          if (!agent.facingValid_ || !sameBits(facing, agent.facing_)) {
+          const bool same = agent.facingValid_ && sameBits(facing, agent.facing_);
+          if (!same) {
             agent.facing_ = facing;
             agent.facingRotation_ = lookRotation(flat);
             agent.facingValid_ = true;
           }
-          t.setRotation(agent.facingRotation_);
+          // Set again only when it would change something: the position was just set, so the
+          // collider is queued already, and a root object that still holds the rotation this
+          // agent gave it would store the same bits.
+          if (!(same && !t.parent() && sameBits(t.localRotation(), agent.facingApplied_))) {
+            t.setRotation(agent.facingRotation_);
+            agent.facingApplied_ = t.localRotation();
+          }
         }
       }
     }
@@ -224,6 +235,8 @@ void NavigationWorld::advance(NavAgent& agent, float delta) {
     remaining = remainingDistance(path.corners, agent.nextCorner_, position);
   }
   agent.remaining_ = remaining;
+  agent.remainingFrom_ = position;
+  agent.remainingValid_ = true;
 }
 
 // ---- agent -------------------------------------------------------------------------------
@@ -240,6 +253,7 @@ bool NavAgent::setDestination(Vec3 target) {
 
 void NavAgent::resetPath() noexcept {
   pending_ = false;
+  remainingValid_ = false;
   path_.clear();
   corridor_.clear();
   nextCorner_ = 0;

@@ -163,6 +163,10 @@ private:
   bool facingValid_ = false;
   Vec3 facing_{};
   Quat facingRotation_{};
+  Quat facingApplied_{};  // the local rotation the transform kept from it
+  // remaining_ as computed at this position by the last step, for the path as it is.
+  bool remainingValid_ = false;
+  Vec3 remainingFrom_{};
 };
 
 }  // namespace engine

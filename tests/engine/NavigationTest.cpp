@@ -218,6 +218,19 @@ TEST_F(NavigationTest, StopResumeRotationWarpAndTimeScale) {
   EXPECT_FALSE(agent.setDestination({5, 0, 0})) << "not active and enabled";
 }
 
+// Along a straight stretch the facing comes out the same each step and is not set again, unless
+// something else turned the object meanwhile.
+TEST_F(NavigationTest, AnAgentTurnedByOthersFacesAlongItsPathAgain) {
+  NavAgent& agent = startLayout();
+  Transform& t = agent.transform();
+  ASSERT_TRUE(agent.setDestination({-5, 0, 8}));
+  world.stepFrames(3, kFrame);
+  ASSERT_TRUE(approxEqual(t.forward(), {0, 0, 1}, 1e-3f));
+  t.setRotation(angleAxis(90, Vec3::up()));
+  world.step(kFrame);
+  EXPECT_TRUE(approxEqual(t.forward(), {0, 0, 1}, 1e-3f)) << "the next step faces along the path";
+}
+
 // A stopped agent keeps its position, so each re-planned path can be set beside a fresh search
 // from the same point.
 TEST_F(NavigationTest, ARePlannedDestinationGivesTheCornersOfAFreshSearch) {
