@@ -29,9 +29,7 @@ void EnemyManager::initialize() {
 
   if (m_bPoolsBuilt) return;  // kept from an earlier registration of this manager
   // Templates still to be read wait for the first use of a pool; objects at hand are pooled now.
-  if (std::none_of(m_lstEnemyTemplates.begin(), m_lstEnemyTemplates.end(),
-                   [](const engine::TemplateRef<EnemyBase>& t) { return t.pending(); }))
-    buildPools();
+  if (!engine::anyPending(m_lstEnemyTemplates)) buildPools();
 }
 
 void EnemyManager::buildPools() {

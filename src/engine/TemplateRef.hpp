@@ -4,6 +4,7 @@
 // read them all before the first frame. A reference to a scene object ({"ref": id}) or an object
 // given in code is kept as a plain Ref.
 // Holds: PendingTemplate, TemplateRef.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,5 +76,11 @@ private:
   mutable Ref<T> ref_;
   mutable std::shared_ptr<const PendingTemplate> pending_;
 };
+
+// Whether any of `refs` is still to be read (a manager then builds its pools on first use).
+template <class List>
+bool anyPending(const List& refs) {
+  return std::any_of(refs.begin(), refs.end(), [](const auto& r) { return r.pending(); });
+}
 
 }  // namespace engine

@@ -31,9 +31,7 @@ void ItemDropManager::initialize() {
   m_Subscriptions.subscribe<&ItemDropManager::onItemPickupAttempted>(GAME_EVENT_TYPE::ON_ITEM_PICK_UP_ATTEMPTED, this);
   if (m_bPoolsBuilt) return;  // kept from an earlier registration of this manager
   // Templates still to be read wait for the first use of a pool; objects at hand are pooled now.
-  if (std::none_of(m_lstItemDropObjects.begin(), m_lstItemDropObjects.end(),
-                   [](const engine::TemplateRef<ItemDropBase>& t) { return t.pending(); }))
-    buildPools();
+  if (!engine::anyPending(m_lstItemDropObjects)) buildPools();
 }
 
 void ItemDropManager::buildPools() {
