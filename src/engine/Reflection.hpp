@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Text.hpp"
+
 namespace engine {
 
 class Reflected {
@@ -138,11 +140,7 @@ public:
   static TypeRegistry& global();
 
 private:
-  // Text keys hashed as views, so a lookup by std::string_view builds no string.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-  };
+  // Looked up by std::string_view without building a string.
   template <class V>
   using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 

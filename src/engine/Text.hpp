@@ -2,6 +2,7 @@
 // Locale-independent number text and ASCII text helpers.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ std::optional<std::int32_t> parseInt(std::string_view text) noexcept;
 bool equalsIgnoreCase(std::string_view a, std::string_view b) noexcept;
 std::string toLower(std::string_view text);  // ASCII letters only
 std::string_view trim(std::string_view text) noexcept;  // ASCII white space at both ends
+
+// Exact text keys looked up by string_view without building a string (with std::equal_to<>).
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
 // Splits at every `separator`; empty parts are kept ("a,,b" -> "a", "", "b"; "" -> one empty part).
 std::vector<std::string> split(std::string_view text, char separator);
 constexpr bool startsWith(std::string_view text, std::string_view prefix) noexcept {

@@ -1,6 +1,5 @@
 #include "inventory/ItemDropManager.hpp"
 
-#include <algorithm>
 #include <charconv>
 
 #include "audio/SoundConst.hpp"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Reflection.hpp"
+#include "engine/Text.hpp"
 #include "scripting/ScriptableSequence.hpp"
 
 namespace engine {
@@ -15,11 +16,7 @@ class LoadContext;
 
 namespace ns_Brindle {
 
-// Exact text keys with lookup by string_view.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view a_strText) const noexcept { return std::hash<std::string_view>{}(a_strText); }
-};
+using engine::TextHash;  // exact text keys with lookup by string_view
 
 // A level script: named sequences of tasks (a data asset of "TaskListAssets").
 struct TaskList {
