@@ -113,6 +113,33 @@ void runCrowd(benchmark::State& state, LayerMask sightMask) {
 }
 
 void BM_CrowdFrame(benchmark::State& state) { runCrowd(state, kSightMask); }
+
+// The sight rays of one warm crowd frame, cast again and again with the crowd standing still:
+// the rays' own cost with their data in cache (the frame's rays also wait for what the rest of
+// the frame pushed out). Figure: per ray.
+void BM_CrowdSightRaysStill(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 144; ++i) crowd.step();
+  struct Sight {
+    Ray ray;
+    float reach;
+  };
+  std::vector<Sight> rays;
+  const Vec3 target = crowd.player->transform().position() + Vec3{0, 1.2f, 0};
+  for (SceneObject* o : crowd.world.roots()) {
+    if (o->name() != "StandIn") continue;
+    const Vec3 eye = o->transform().position() + Vec3{0, 1.6f, 0};
+    const float reach = length(target - eye);
+    if (reach >= 1e-3f) rays.push_back({{eye, (target - eye) / reach}, reach});
+  }
+  PhysicsWorld& physics = crowd.world.service<PhysicsWorld>();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Sight& s = rays[i++ % rays.size()];
+    benchmark::DoNotOptimize(physics.raycast(s.ray, s.reach, kSightMask));
+  }
+}
+BENCHMARK(BM_CrowdSightRaysStill)->Arg(100);
 BENCHMARK(BM_CrowdFrame)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdFrameAllLayers(benchmark::State& state) { runCrowd(state, kAllLayers); }

@@ -265,19 +265,34 @@ struct RayTree {
   std::uint32_t large = 0;
   static constexpr std::uint32_t kMaxLarge = 16;
   // A column that lists more than kCrowded items (a crowd piled in one spot) gets a finer grid of
-  // kSub x kSub of its own, made when a ray first walks it and dropped when its items change.
+  // kSub x kSub of its own, made when a ray first walks it. Its sub-columns have room like the
+  // columns, so the crowd's moves keep it up to date: a pile that moves every frame is not
+  // listed afresh for every frame's first ray. It is dropped when the column stops being crowded
+  // or a sub-column runs out of room.
   static constexpr std::uint32_t kCrowded = 24, kSub = 8, kNoColumn = 0xffffffffu;
+  static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 8192;
+  // A finer grid's slot holds the item's layer above its index: a ray skips the crowd's items
+  // of other layers without reading them.
+  static constexpr std::uint32_t kSlotLayerShift = 27, kSlotItem = (1u << kSlotLayerShift) - 1;
   struct SubGrid {
-    std::uint32_t column = kNoColumn;
-    bool valid = false;
-    std::array<std::uint32_t, kSub * kSub + 1> start{};  // sub-column k lists slots [start[k], start[k + 1])
-    std::array<std::uint32_t, kSub * kSub> layers{};      // a bit for each layer sub-column k lists
-    std::vector<std::uint32_t> slots;
+    std::uint32_t column = kNoColumn;  // the one it was last made for
+    std::array<Cell, kSub * kSub> cells{};  // sub-column x + z * kSub, as the columns' cells
+    std::vector<std::uint32_t> slots;  // item | layer << kSlotLayerShift
   };
   std::vector<SubGrid> subGrids;  // a few, made together with room enough, then reused
+  // The column each finer grid is kept up to date for (kNoColumn: none), side by side: a crowd's
+  // moves look them up without reading the grids.
+  std::array<std::uint32_t, kMaxSubGrids> keptColumns = noColumns();
+  static constexpr std::array<std::uint32_t, kMaxSubGrids> noColumns() {
+    std::array<std::uint32_t, kMaxSubGrids> a{};
+    a.fill(kNoColumn);
+    return a;
+  }
   std::size_t nextSubGrid = 0;
-  bool subGridsInUse = false;  // one was made since the last rebuild: moves must drop theirs
-  static constexpr std::size_t kMaxSubGrids = 16, kSubGridRoom = 8192;
+  bool subGridsInUse = false;  // one was made since the last rebuild: changes must keep theirs
+  // An item's box as the columns see it: x and z of its low and high corners.
+  using Footprint = std::array<float, 4>;
+  static Footprint footprintOf(const Item& item) noexcept { return {item.lo[0], item.lo[2], item.hi[0], item.hi[2]}; }
 
   static std::uint16_t bitsOf(const BodyDesc& d) noexcept {
     return static_cast<std::uint16_t>((static_cast<std::uint32_t>(d.layer) & kLayerBits) | (d.movable ? kMovable : 0u));
@@ -312,82 +327,147 @@ struct RayTree {
         }
         slots[c.start + c.size++] = item;
         c.layers |= 1u << (items[item].bits & kLayerBits);
-        if (c.size > kCrowded) dropSubGrid(static_cast<std::uint32_t>(x + z * nx));
+        if (c.size > kCrowded)
+          if (SubGrid* g = validSubGrid(static_cast<std::uint32_t>(x + z * nx))) subList(*g, item, footprintOf(items[item]));
       }
   }
 
-  void dropSubGrid(std::uint32_t column) noexcept {
-    if (!subGridsInUse) return;
-    for (SubGrid& g : subGrids)
-      if (g.column == column) g.valid = false;
+  // The kept finer grid of a crowded column, or null.
+  SubGrid* validSubGrid(std::uint32_t column) noexcept {
+    if (!subGridsInUse) return nullptr;
+    for (std::size_t k = 0; k < keptColumns.size(); ++k)
+      if (keptColumns[k] == column) return &subGrids[k];
+    return nullptr;
   }
 
-  // The item's box changed within the same columns: the finer grids there are out of date.
-  void touchCrowded(const Span& span) noexcept {
+  void dropSubGrid(const SubGrid& g) noexcept { keptColumns[static_cast<std::size_t>(&g - subGrids.data())] = kNoColumn; }
+
+  // The sub-columns of a column's finer grid that a footprint reaches, widened by the same
+  // sliver as the columns (clamped to the column: a box reaching past it is listed at its edge).
+  struct SubSpan {
+    std::int32_t x0, z0, x1, z1;
+    bool operator==(const SubSpan& o) const noexcept { return x0 == o.x0 && z0 == o.z0 && x1 == o.x1 && z1 == o.z1; }
+  };
+  SubSpan subSpanOf(std::uint32_t column, const Footprint& box) const noexcept {
+    const float cx0 = x0 + cell * static_cast<float>(column % static_cast<std::uint32_t>(nx));
+    const float cz0 = z0 + cell * static_cast<float>(column / static_cast<std::uint32_t>(nx));
+    const float inverseSub = inverseCell * static_cast<float>(kSub);
+    const float margin = cell * 1e-3f;
+    // Clamped first, so a cut towards zero is the floor (and a NaN lands on the first).
+    auto at = [](float v) {
+      constexpr float kLast = static_cast<float>(kSub - 1);
+      return static_cast<std::int32_t>(v > 0 ? std::min(v, kLast) : 0.0f);
+    };
+    return {at((box[0] - margin - cx0) * inverseSub), at((box[1] - margin - cz0) * inverseSub),
+            at((box[2] + margin - cx0) * inverseSub), at((box[3] + margin - cz0) * inverseSub)};
+  }
+
+  // Lists the item in the sub-columns its footprint reaches; a full one drops the finer grid.
+  void subList(SubGrid& g, std::uint32_t item, const Footprint& box) noexcept { subList(g, item, subSpanOf(g.column, box)); }
+  void subList(SubGrid& g, std::uint32_t item, const SubSpan& sp) noexcept {
+    for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
+      for (std::int32_t x = sp.x0; x <= sp.x1; ++x) {
+        Cell& c = g.cells[static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub))];
+        if (c.size == c.room) {
+          dropSubGrid(g);  // made again, with more room, when a ray next walks the column
+          return;
+        }
+        const std::uint32_t layer = items[item].bits & kLayerBits;
+        g.slots[c.start + c.size++] = item | layer << kSlotLayerShift;
+        c.layers |= 1u << layer;
+      }
+  }
+
+  // Takes the item out of the sub-columns `box` (its footprint when it was listed) reaches.
+  void subUnlist(SubGrid& g, std::uint32_t item, const Footprint& box) noexcept { subUnlist(g, item, subSpanOf(g.column, box)); }
+  void subUnlist(SubGrid& g, std::uint32_t item, const SubSpan& sp) noexcept {
+    for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
+      for (std::int32_t x = sp.x0; x <= sp.x1; ++x) {
+        Cell& c = g.cells[static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub))];
+        std::uint32_t* first = g.slots.data() + c.start;
+        std::uint32_t* last = first + c.size;
+        std::uint32_t* it = std::find_if(first, last, [item](std::uint32_t slot) { return (slot & kSlotItem) == item; });
+        if (it == last) continue;
+        const std::uint32_t layer = *it >> kSlotLayerShift;
+        std::copy(it + 1, last, it);
+        --c.size;
+        // Its layer's bit stays while another item of that layer is listed (the bits may hold
+        // more layers than listed, never fewer).
+        if (std::none_of(first, last - 1, [layer](std::uint32_t slot) { return slot >> kSlotLayerShift == layer; }))
+          c.layers &= ~(1u << layer);
+      }
+  }
+
+  // The item's footprint changed from `was` within the same columns (or its layer did, or it is
+  // back on): the finer grids of the crowded ones follow.
+  void moveInCrowded(std::uint32_t item, const Span& span, const Footprint& was, bool relayered) noexcept {
     if (!subGridsInUse) return;
+    const Footprint now = footprintOf(items[item]);
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
         const auto column = static_cast<std::uint32_t>(x + z * nx);
-        if (cells[column].size > kCrowded) dropSubGrid(column);
+        if (cells[column].size <= kCrowded) continue;
+        SubGrid* g = validSubGrid(column);
+        if (!g) continue;
+        const SubSpan a = subSpanOf(column, was), b = subSpanOf(column, now);
+        if (!(a == b)) {
+          subUnlist(*g, item, a);
+          subList(*g, item, b);
+        } else if (relayered) {
+          const std::uint32_t layer = items[item].bits & kLayerBits;
+          for (std::int32_t sz = b.z0; sz <= b.z1; ++sz)
+            for (std::int32_t sx = b.x0; sx <= b.x1; ++sx) {
+              Cell& c = g->cells[static_cast<std::size_t>(sx + sz * static_cast<std::int32_t>(kSub))];
+              c.layers |= 1u << layer;
+              for (std::uint32_t k = c.start; k != c.start + c.size; ++k)
+                if ((g->slots[k] & kSlotItem) == item) g->slots[k] = item | layer << kSlotLayerShift;
+            }
+        }
       }
   }
 
   // The finer grid of a crowded column, made now if it is missing or out of date; null when the
   // column lists too many items for one (the column is walked whole then).
   const SubGrid* subGridOf(std::uint32_t column) {
+    if (const SubGrid* kept = validSubGrid(column)) return kept;
+    if (subGrids.empty() || items.size() > kSlotItem) return nullptr;
     SubGrid* g = nullptr;
     for (SubGrid& s : subGrids)
-      if (s.column == column) {
-        if (s.valid) return &s;
-        g = &s;
-        break;
-      }
+      if (s.column == column) g = &s;
     if (!g) {
-      if (subGrids.empty()) return nullptr;
       g = &subGrids[nextSubGrid];
       nextSubGrid = (nextSubGrid + 1) % kMaxSubGrids;
     }
+    const auto slot = static_cast<std::size_t>(g - subGrids.data());
     g->column = column;
-    g->valid = true;
+    keptColumns[slot] = kNoColumn;  // until it is made
     subGridsInUse = true;
     const Cell& c = cells[column];
-    const float cx0 = x0 + cell * static_cast<float>(column % static_cast<std::uint32_t>(nx));
-    const float cz0 = z0 + cell * static_cast<float>(column / static_cast<std::uint32_t>(nx));
-    const float inverseSub = inverseCell * static_cast<float>(kSub);
-    const float margin = cell * 1e-3f;
-    auto subSpan = [&](std::uint32_t i, std::int32_t* out) {
-      const Item& item = items[i];
-      const float v[4] = {(item.lo[0] - margin - cx0) * inverseSub, (item.lo[2] - margin - cz0) * inverseSub,
-                          (item.hi[0] + margin - cx0) * inverseSub, (item.hi[2] + margin - cz0) * inverseSub};
-      for (int k = 0; k < 4; ++k)
-        out[k] = std::clamp(static_cast<std::int32_t>(std::floor(v[k])), 0, static_cast<std::int32_t>(kSub) - 1);
-    };
-    g->start.fill(0);
+    for (Cell& s : g->cells) s = Cell{0, 0, 0, 0};
     const std::uint32_t* first = slots.data() + c.start;
     for (const std::uint32_t* it = first; it != first + c.size; ++it) {
-      std::int32_t sp[4];
-      subSpan(*it, sp);
-      for (std::int32_t z = sp[1]; z <= sp[3]; ++z)
-        for (std::int32_t x = sp[0]; x <= sp[2]; ++x) ++g->start[static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub)) + 1];
+      const SubSpan sp = subSpanOf(column, footprintOf(items[*it]));
+      for (std::int32_t z = sp.z0; z <= sp.z1; ++z)
+        for (std::int32_t x = sp.x0; x <= sp.x1; ++x) ++g->cells[static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub))].size;
     }
-    for (std::size_t k = 1; k < g->start.size(); ++k) g->start[k] += g->start[k - 1];
-    if (g->start.back() > kSubGridRoom) {
+    std::size_t listed = 0;
+    for (const Cell& s : g->cells) listed += s.size;
+    if (listed > kSubGridRoom) {
       g->column = kNoColumn;
       return nullptr;
     }
-    g->slots.resize(g->start.back());
-    std::array<std::uint32_t, kSub * kSub> fill{};
-    g->layers.fill(0);
-    for (const std::uint32_t* it = first; it != first + c.size; ++it) {
-      std::int32_t sp[4];
-      subSpan(*it, sp);
-      for (std::int32_t z = sp[1]; z <= sp[3]; ++z)
-        for (std::int32_t x = sp[0]; x <= sp[2]; ++x) {
-          const auto k = static_cast<std::size_t>(x + z * static_cast<std::int32_t>(kSub));
-          g->slots[g->start[k] + fill[k]++] = *it;
-          g->layers[k] |= 1u << (items[*it].bits & kLayerBits);
-        }
+    keptColumns[slot] = column;
+    // Room for movers to come in, as in the columns, when it fits; else none to spare.
+    const bool roomy = 2 * listed + 4 * g->cells.size() <= kSubGridRoom;
+    std::uint32_t total = 0;
+    for (Cell& s : g->cells) {
+      s.start = total;
+      s.room = roomy ? 2 * s.size + 4 : s.size;
+      total += s.room;
+      s.size = 0;
     }
+    g->slots.resize(total);
+    for (const std::uint32_t* it = first; it != first + c.size; ++it) subList(*g, *it, footprintOf(items[*it]));
     return g;
   }
 
@@ -397,7 +477,8 @@ struct RayTree {
         cells[static_cast<std::size_t>(x + z * nx)].layers |= 1u << (items[item].bits & kLayerBits);
   }
 
-  void unlist(std::uint32_t item, const Span& span) {
+  // Takes the item out of the columns of `span`; `was` is its footprint when it was listed.
+  void unlist(std::uint32_t item, const Span& span, const Footprint& was) {
     for (std::int32_t z = span.z0; z <= span.z1; ++z)
       for (std::int32_t x = span.x0; x <= span.x1; ++x) {
         Cell& c = cells[static_cast<std::size_t>(x + z * nx)];
@@ -406,10 +487,17 @@ struct RayTree {
         std::uint32_t* it = std::find(first, last, item);
         if (it == last) continue;
         std::copy(it + 1, last, it);  // keeps the column's order
-        if (c.size > kCrowded) dropSubGrid(static_cast<std::uint32_t>(x + z * nx));
+        if (c.size > kCrowded)
+          if (SubGrid* g = validSubGrid(static_cast<std::uint32_t>(x + z * nx))) {
+            if (c.size - 1 > kCrowded)
+              subUnlist(*g, item, was);
+            else
+              dropSubGrid(*g);  // no longer crowded
+          }
         --c.size;
-        c.layers = 0;
-        for (std::uint32_t* k = first; k != last - 1; ++k) c.layers |= 1u << (items[*k].bits & kLayerBits);
+        std::uint32_t layers = 0;
+        for (std::uint32_t* k = first; k != last - 1; ++k) layers |= 1u << (items[*k].bits & kLayerBits);
+        c.layers = layers;
       }
   }
 
@@ -504,6 +592,7 @@ struct RayTree {
     dirty = false;
     ++generation;
     for (SubGrid& g : subGrids) g.column = kNoColumn;
+    keptColumns = noColumns();
     subGridsInUse = false;
     if (subGrids.empty() && n - large > kCrowded) {  // made here: none when a crowd forms later
       subGrids.resize(kMaxSubGrids);
@@ -597,6 +686,7 @@ struct RayTree {
     // read only when they change, which a small step seldom does).
     Span was{0, 0, -1, -1};
     if (index >= large) spanOf(item, was);
+    const Footprint wasFootprint = footprintOf(item);
     setBox(item, b.boxLo, b.boxHi);
     shapes[index] = rayShapeOf(b, xf);
     if (reshaped) convex[index] = b.shape.get();
@@ -608,10 +698,10 @@ struct RayTree {
     }
     if (span == was) {
       if (relayered || wasOff) markLayer(index, span);
-      touchCrowded(span);
+      moveInCrowded(index, span, wasFootprint, relayered || wasOff);
       return;
     }
-    unlist(index, was);
+    unlist(index, was, wasFootprint);
     spans[index] = span;
     list(index, span);
   }
@@ -1413,6 +1503,7 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
       const float side = grid.cell / static_cast<float>(RayTree::kSub);
       const float inverseSide = grid.inverseCell * static_cast<float>(RayTree::kSub);
       const auto last = static_cast<std::int32_t>(RayTree::kSub) - 1;
+      const std::uint32_t mask = layerMask;
       const float qx = from[0] + delta[0] * cellEnter, qz = from[2] + delta[2] * cellEnter;
       std::int32_t ux = std::clamp(static_cast<std::int32_t>(std::floor((qx - sub0[0]) * inverseSide)), 0, last);
       std::int32_t uz = std::clamp(static_cast<std::int32_t>(std::floor((qz - sub0[1]) * inverseSide)), 0, last);
@@ -1430,8 +1521,11 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
           break;
         }
         const auto k = static_cast<std::size_t>(ux + uz * static_cast<std::int32_t>(RayTree::kSub));
-        if (sub->layers[k] & layerMask) {
-          for (std::uint32_t j = sub->start[k]; j != sub->start[k + 1]; ++j) note(sub->slots[j]);
+        if (const RayTree::Cell& subCell = sub->cells[k]; subCell.layers & layerMask) {
+          for (std::uint32_t j = subCell.start; j != subCell.start + subCell.size; ++j) {
+            const std::uint32_t slot = sub->slots[j];
+            if ((mask >> (slot >> RayTree::kSlotLayerShift)) & 1u) note(slot & RayTree::kSlotItem);
+          }
           testEntered();
         }
         const btScalar subExit = std::min(subX, subZ);
