@@ -960,6 +960,13 @@ struct CollisionWorld::Impl {
     return fromBt(center - quatRotate(toBt(p.rotation), toBt(c)));
   }
 
+  // Never above reachLimit for any origin: the farthest corner is at least half the widest side
+  // away (0.49 leaves room for rounding).
+  float reachFloor() const noexcept {
+    const btVector3 side = boundsHi - boundsLo;
+    return 1.0f + 0.49f * std::max({side[0], side[1], side[2]});
+  }
+
   // The farthest a ray from `origin` can travel and still meet a body.
   float reachLimit(const btVector3& origin) const {
     btVector3 far(0, 0, 0);
@@ -1393,7 +1400,10 @@ std::optional<RayHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
                                                                 static_cast<std::int32_t>(fz) * solids.nx)]);
   }
   // Unlimited rays end just past the farthest body, which keeps the hit fraction precise.
-  const float reach = std::min(maxDistance, impl_->reachLimit(from));
+  // A ray no longer than about half the bounds' widest side ends where it was asked to, from any
+  // origin: the limit's square root is needed only for longer ones.
+  const float reach =
+      maxDistance <= impl_->reachFloor() ? maxDistance : std::min(maxDistance, impl_->reachLimit(from));
   const btVector3 to = toBt(ray.origin + dir * reach);
 
   // Nearest first through the ray grids; a box that starts beyond the best hit so far is skipped.
