@@ -204,47 +204,74 @@ private:
   enum { Unknown, No, Yes } negativeZero_ = Unknown;
 };
 
-// Texts up to this size share one parser per thread, which keeps its buffers; a larger one gets
-// a parser of its own, so that the buffers do not outlive it.
-constexpr std::size_t kSharedParserText = 4u << 20;
+// A text the quick pass reads: simdjson reads a little past the end of its input, so a text
+// without room for that behind it is copied into the parser's buffer first.
+struct QuickText {
+  std::string_view text;
+  bool padded = false;
+};
+QuickText quickTextOf(const std::string& text) noexcept {
+  return {text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING};
+}
+
+// A parser with the document it fills, both sized once.
+struct QuickParser {
+  simdjson::dom::parser parser;
+  simdjson::dom::document document;
+  bool sized = false;
+};
 
 // simdjson's verdict on a text, nesting bounded as the full path bounds it; the element lives
-// as long as the parser. nullopt on any error (the full path gives the message).
-std::optional<simdjson::dom::element> parseDocument(simdjson::dom::parser& parser, std::string_view text) {
+// as long as the parser's document. nullopt on any error (the full path gives the message).
+std::optional<simdjson::dom::element> parseDocument(QuickParser& quick, QuickText in) {
   // Sized once for every data file (the largest is ~120 KB): growing file by file would leave a
   // trail of freed buffers, each faulted in afresh. Pages the texts never reach are never touched.
   constexpr std::size_t kFirstCapacity = 512u << 10;
-  if (parser.max_depth() != std::size_t(kJsonMaxDepth) &&
-      parser.allocate(std::max(text.size(), kFirstCapacity), kJsonMaxDepth) != simdjson::SUCCESS)
-    return std::nullopt;
+  if (!quick.sized) {
+    const std::size_t capacity = std::max(in.text.size(), kFirstCapacity);
+    if (quick.parser.allocate(capacity, kJsonMaxDepth) != simdjson::SUCCESS ||
+        quick.document.allocate(capacity) != simdjson::SUCCESS)
+      return std::nullopt;
+    quick.sized = true;
+  }
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (quick.parser.parse_into_document(quick.document, in.text.data(), in.text.size(), !in.padded).get(root) !=
+      simdjson::SUCCESS)
+    return std::nullopt;
   return root;
+}
+
+// Texts up to this size share one parser per thread (the start-up check, the catalogue and the
+// game parse the same files one after another), which keeps its buffers; a larger one gets a
+// parser of its own, so that the buffers do not outlive it.
+constexpr std::size_t kSharedParserText = 4u << 20;
+
+QuickParser& sharedParser() {
+  thread_local QuickParser shared;
+  return shared;
 }
 
 template <typename Use>
 auto withParser(std::string_view text, Use use) {
   if (text.size() > kSharedParserText) {
-    simdjson::dom::parser own;
+    QuickParser own;
     return use(own);
   }
-  thread_local simdjson::dom::parser shared;
-  return use(shared);
+  return use(sharedParser());
 }
 
-std::optional<Json> quickParse(std::string_view text) {
-  return withParser(text, [text](simdjson::dom::parser& parser) -> std::optional<Json> {
-    const std::optional<simdjson::dom::element> root = parseDocument(parser, text);
+std::optional<Json> quickParse(QuickText in) {
+  return withParser(in.text, [in](QuickParser& parser) -> std::optional<Json> {
+    const std::optional<simdjson::dom::element> root = parseDocument(parser, in);
     Json out;
-    if (!root || !DocumentBuilder(text).build(*root, out)) return std::nullopt;
+    if (!root || !DocumentBuilder(in.text).build(*root, out)) return std::nullopt;
     return out;
   });
 }
 
-}  // namespace
-
-std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
-  if (std::optional<Json> quick = quickParse(text)) return quick;
+std::optional<Json> parseJsonText(QuickText in, std::string* error, std::vector<std::string>* duplicateKeys) {
+  if (std::optional<Json> quick = quickParse(in)) return quick;
+  const std::string_view text = in.text;
   std::vector<std::string> duplicates;
   std::string problem = JsonPreScan(text, duplicateKeys ? &duplicates : nullptr).run();
   if (!problem.empty()) {
@@ -260,6 +287,12 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
+  return parseJsonText({text}, error, duplicateKeys);
 }
 
 bool identicalJson(const Json& a, const Json& b) {
@@ -281,13 +314,15 @@ bool identicalJson(const Json& a, const Json& b) {
   return a == b;
 }
 
-bool jsonIsPlain(std::string_view text) {
-  return withParser(text, [text](simdjson::dom::parser& parser) { return parseDocument(parser, text).has_value(); });
+bool jsonIsPlain(const std::string& text) {
+  const QuickText in = quickTextOf(text);
+  return withParser(text, [in](QuickParser& parser) { return parseDocument(parser, in).has_value(); });
 }
 
-std::optional<std::string> jsonTopLevelText(std::string_view text, std::string_view key) {
-  return withParser(text, [text, key](simdjson::dom::parser& parser) -> std::optional<std::string> {
-    const std::optional<simdjson::dom::element> root = parseDocument(parser, text);
+std::optional<std::string> jsonTopLevelText(const std::string& text, std::string_view key) {
+  const QuickText in = quickTextOf(text);
+  return withParser(text, [in, key](QuickParser& parser) -> std::optional<std::string> {
+    const std::optional<simdjson::dom::element> root = parseDocument(parser, in);
     simdjson::dom::object fields;
     if (!root || root->get(fields) != simdjson::SUCCESS) return std::nullopt;
     std::optional<std::string> found;
@@ -319,7 +354,7 @@ std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::s
     if (it != kept.end() && it->second.text == text) return it->second.parsed;
   }
   auto parsed = std::make_shared<ParsedJson>();
-  parsed->document = parseJson(text, &parsed->problem, &parsed->duplicates);
+  parsed->document = parseJsonText(quickTextOf(text), &parsed->problem, &parsed->duplicates);
   std::lock_guard lock(mutex);
   if (keptText + text.size() > kMaxKeptText) {
     kept.clear();
@@ -380,6 +415,8 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
   // Straight into the text, sized by the file (one byte over, so that the end is seen in the
   // same pass); a file that grows meanwhile is read on in steps.
   std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+  // Room behind the text for the quick parser's reads past its end, so that it need not copy it.
+  out.reserve(size + simdjson::SIMDJSON_PADDING);
   bool ok = true;
   std::size_t used = 0;
   while (true) {
@@ -396,6 +433,7 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
     }
   }
   out.resize(used);
+  if (out.capacity() - used < simdjson::SIMDJSON_PADDING) out.reserve(used + simdjson::SIMDJSON_PADDING);
   ::close(fd);
   return ok;
 }
