@@ -414,7 +414,8 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
   struct stat st {};
   // Straight into the text, sized by the file (one byte over, so that the end is seen in the
   // same pass); a file that grows meanwhile is read on in steps.
-  std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+  const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  std::size_t size = sized ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
   // Room behind the text for the quick parser's reads past its end, so that it need not copy it.
   out.reserve(size + simdjson::SIMDJSON_PADDING);
   bool ok = true;
@@ -425,6 +426,8 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
     const ssize_t n = ::read(fd, out.data() + used, size - used);
     if (n > 0) {
       used += static_cast<std::size_t>(n);
+      // A regular file that gives less than asked has ended: no second call to hear it.
+      if (sized && used < size) break;
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
