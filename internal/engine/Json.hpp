@@ -71,9 +71,12 @@ std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::s
 // The whole content of a file; false when it cannot be opened. A text lent for the file is
 // taken instead of reading it.
 bool readTextFile(const std::filesystem::path& file, std::string& out);
+// The same for a path given as text (no path object built).
+bool readTextFile(const std::string& file, std::string& out);
 // A check that has just read a file lends its text to the next read of that file (once: the read
 // after goes to the file again), so start-up does not read each data file twice.
 void lendTextToNextRead(const std::filesystem::path& file, std::string text);
+void lendTextToNextRead(const std::string& file, std::string text);
 // Drops the texts not taken yet (from then on every read goes to its file).
 void forgetLentTexts();
 // The parsed document of a file through parseJsonShared; null when the file is missing, a

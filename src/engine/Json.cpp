@@ -378,11 +378,11 @@ LentTexts& lentTexts() {
   static LentTexts& lent = *new LentTexts();
   return lent;
 }
-bool takeLentText(const std::filesystem::path& file, std::string& out) {
+bool takeLentText(const std::string& file, std::string& out) {
   LentTexts& lent = lentTexts();
   if (!lent.any.load(std::memory_order_acquire)) return false;
   std::lock_guard lock(lent.mutex);
-  auto it = lent.byFile.find(file.native());
+  auto it = lent.byFile.find(file);
   if (it == lent.byFile.end()) return false;
   out = std::move(it->second);
   lent.byFile.erase(it);
@@ -392,9 +392,13 @@ bool takeLentText(const std::filesystem::path& file, std::string& out) {
 }  // namespace
 
 void lendTextToNextRead(const std::filesystem::path& file, std::string text) {
+  lendTextToNextRead(file.native(), std::move(text));
+}
+
+void lendTextToNextRead(const std::string& file, std::string text) {
   LentTexts& lent = lentTexts();
   std::lock_guard lock(lent.mutex);
-  lent.byFile[file.native()] = std::move(text);
+  lent.byFile[file] = std::move(text);
   lent.any.store(true, std::memory_order_release);
 }
 
@@ -405,7 +409,9 @@ void forgetLentTexts() {
   lent.any.store(false, std::memory_order_release);
 }
 
-bool readTextFile(const std::filesystem::path& file, std::string& out) {
+bool readTextFile(const std::filesystem::path& file, std::string& out) { return readTextFile(file.native(), out); }
+
+bool readTextFile(const std::string& file, std::string& out) {
   if (takeLentText(file, out)) return true;
   // Plain system calls: a file stream's set-up costs more than reading a data file.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
