@@ -649,12 +649,16 @@ struct CollisionWorld::Impl {
   std::vector<Body*> movers;
   bool moversDirty = false;
   std::uint64_t moversVersion = 0;  // counts new mover lists
+  // A mover's entry in the grid of its kind, and its Bullet shape (here: the grid's pointer to it
+  // would be one more cache line a mover).
   struct MoverEntry {
     std::uint32_t id, item;
     bool trigger;
+    const btConvexShape* convex;
   };
   std::vector<MoverEntry> moverEntries;
-  std::uint64_t moverEntriesFor = ~std::uint64_t{0}, moverGeneration = 0;
+  std::uint64_t moverEntriesFor = ~std::uint64_t{0}, moverGeneration = 0, moverReshapes = 0;
+  std::uint64_t reshapes = 0;  // counts new Bullet shapes
   std::vector<std::uint32_t> near;  // scratch of box queries and character moves
   // Bounds of every box a body has had (they only grow): rays end past them.
   btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
@@ -768,6 +772,7 @@ struct CollisionWorld::Impl {
   void setShapeOf(Body& b, std::unique_ptr<btConvexShape> made) {
     ShapeArena& arena = shapeArenas[b.desc.trigger ? 1 : 0];
     ArenaShape shape(arena.copy(*made, b.desc.shape.kind), ShapeRelease{&arena});
+    ++reshapes;
     b.object.setCollisionShape(shape.get());
     b.shape = std::move(shape);
     keepDims(b);
@@ -1509,15 +1514,16 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   // Each mover by its entry in the grid of its kind (box, layer and shape side by side), listed
   // again only when the movers or the grids change.
   const std::uint64_t generation = solids.generation + triggers.generation;
-  if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation) {
+  if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation || m.moverReshapes != m.reshapes) {
     m.moverEntries.clear();
-    for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger});
+    for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger, a->shape.get()});
     // In grid order: movers near each other in space look up the same columns one after another.
     std::sort(m.moverEntries.begin(), m.moverEntries.end(), [](const Impl::MoverEntry& x, const Impl::MoverEntry& y) {
       return x.trigger != y.trigger ? y.trigger : x.item < y.item;
     });
     m.moverEntriesFor = m.moversVersion;
     m.moverGeneration = generation;
+    m.moverReshapes = m.reshapes;
   }
   const std::size_t moverCount = m.moverEntries.size();
   for (std::size_t k = 0; k < moverCount; ++k) {
@@ -1537,7 +1543,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     const bool trigger = mover.trigger;
     const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
     const RayShape& shapeA = own.shapes[mover.item];
-    const btConvexShape* const& convexA = own.convex[mover.item];
+    const btConvexShape* const& convexA = mover.convex;
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
       if (!TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]), btVector3(p.hi[0], p.hi[1], p.hi[2])))
