@@ -95,15 +95,20 @@ struct alignas(64) Body {
   // query meets: it follows the box only when the box leaves it, then a margin wider.
   btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};
   btVector3 looseLo{0, 0, 0}, looseHi{0, 0, 0};
-  // The shape's size as the grids copy it (sphere: radius; capsule: radius, half height; box:
-  // half extents with the margin), kept here so that a move need not read the shape.
-  float dims[3] = {0, 0, 0};
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
-  BodyId id;
   bool rayTrigger = false;                  // which ray tree holds that entry
   bool inWorld = false;
   bool listedMover = false;                 // in the list of enabled movable bodies
   bool objectStale = false;                 // a pose was set since the object's transform
+  // What the pose's rotation and scale make of the shape, kept from its last full placement: its
+  // centre's offset from the pose position, and its bounding box's half size about that centre.
+  // A move that keeps both places the body by its position alone.
+  float offset[3] = {0, 0, 0};
+  float extent[3] = {0, 0, 0};
+  // The shape's size as the grids copy it (sphere: radius; capsule: radius, half height; box:
+  // half extents with the margin), kept here so that a full placement need not read the shape.
+  float dims[3] = {0, 0, 0};
+  BodyId id;
   ArenaShape shape;
   btCollisionObject object;
   // The last character move that ended where it started (a character at rest): the same move
@@ -120,12 +125,16 @@ struct alignas(64) Body {
 // A move's part of a body: from its start to its flags.
 constexpr std::size_t kBodyHotBytes = 192;
 
+// The rotated offset of the body's shape centre from its pose position.
+btVector3 centreOffset(const Body& b, const btQuaternion& rot) {
+  const Vec3 c = scale(b.desc.shape.center, b.desc.pose.scale);
+  return quatRotate(rot, toBt(c));
+}
+
 // The world transform the body's pose gives (its shape's centre placed by the pose).
 btTransform transformFromPose(const Body& b) {
-  const BodyPose& p = b.desc.pose;
-  const btQuaternion rot = toBt(p.rotation);
-  const Vec3 c = scale(b.desc.shape.center, p.scale);
-  return btTransform(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
+  const btQuaternion rot = toBt(b.desc.pose.rotation);
+  return btTransform(rot, toBt(b.desc.pose.position) + centreOffset(b, rot));
 }
 
 // The body's world transform: its collision object's, or the pose's when that is newer.
@@ -578,6 +587,23 @@ struct RayTree {
   // A body of this grid's kind joined, left, moved or changed layer; `xf` is its placement.
   // Its shape is re-read only when `reshaped`.
   void noteBody(const Body& b, const btTransform& xf, bool reshaped) {
+    note(b, [&](std::uint32_t index) {
+      shapes[index] = rayShapeOf(b, xf);
+      if (reshaped) convex[index] = b.shape.get();
+    });
+  }
+
+  // A body of this grid's kind moved to the transform origin `origin` under the rotation of its
+  // entry's placement.
+  void noteMoved(const Body& b, const btVector3& origin) {
+    note(b, [&](std::uint32_t index) {
+      for (int i = 0; i < 3; ++i) shapes[index].origin[i] = origin[i];
+    });
+  }
+
+  // The entry of `b` follows its state; `place(index)` writes its placement.
+  template <class Place>
+  void note(const Body& b, Place&& place) {
     if (dirty) return;
     if (b.rayItem == kNoRayItem) {
       if (b.inWorld) dirty = true;
@@ -598,8 +624,7 @@ struct RayTree {
     Span was{0, 0, -1, -1};
     if (index >= large) spanOf(item, was);
     setBox(item, b.boxLo, b.boxHi);
-    shapes[index] = rayShapeOf(b, xf);
-    if (reshaped) convex[index] = b.shape.get();
+    place(index);
     if (index < large) return;
     Span span;
     if (!spanOf(item, span)) {
@@ -748,6 +773,11 @@ struct CollisionWorld::Impl {
   void applyPose(Body& b, const BodyPose& pose) {
     const BodyPose& now = b.desc.pose;
     if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return;
+    if (sameBits(pose.rotation, now.rotation) && sameBits(pose.scale, now.scale)) {
+      b.desc.pose.position = pose.position;
+      shiftObject(b);
+      return;
+    }
     const bool rescaled = !(absScale(pose.scale) == absScale(now.scale));
     b.desc.pose = pose;
     if (rescaled) setShapeOf(b, makeShape(b.desc.shape, pose.scale));
@@ -758,7 +788,32 @@ struct CollisionWorld::Impl {
   void placeObject(Body& b, bool reshaped) {
     b.objectStale = true;
     ++revision;
-    updateAabb(b, transformFromPose(b), reshaped);
+    const btQuaternion rot = toBt(b.desc.pose.rotation);
+    const btVector3 offset = centreOffset(b, rot);
+    const btTransform xf(rot, toBt(b.desc.pose.position) + offset);  // as transformFromPose
+    btVector3 lo, hi;
+    shapeAabb(b, btTransform(xf.getBasis(), btVector3(0, 0, 0)), lo, hi);
+    for (int i = 0; i < 3; ++i) {
+      b.offset[i] = offset[i];
+      b.extent[i] = hi[i];  // 0 + extent: the extent itself
+    }
+    updateAabb(b, xf, reshaped);
+  }
+
+  // A new position under the rotation, scale and shape of the last full placement: the same
+  // transform origin and box as placeObject makes, from the kept offset and extent, and the
+  // grid entry's placement keeps its rotation.
+  void shiftObject(Body& b) {
+    b.objectStale = true;
+    ++revision;
+    if (!b.inWorld) return;
+    const btVector3 origin = toBt(b.desc.pose.position) + btVector3(b.offset[0], b.offset[1], b.offset[2]);
+    const btVector3 extent(b.extent[0], b.extent[1], b.extent[2]);
+    settleBox(b, origin - extent, origin + extent);
+    if (b.rayItem != kNoRayItem && b.rayTrigger == b.desc.trigger)
+      rayTrees[b.rayTrigger ? 1 : 0].noteMoved(b, origin);
+    else
+      noteRay(b, transformFromPose(b), false);
   }
 
   // The collision object at the body's pose, for Bullet's sweeps and contact tests.
@@ -795,6 +850,12 @@ struct CollisionWorld::Impl {
     if (!b.inWorld) return;
     btVector3 lo, hi;
     shapeAabb(b, xf, lo, hi);
+    settleBox(b, lo, hi);
+    noteRay(b, xf, reshaped);
+  }
+
+  // The shape's bounding box [lo, hi] at a new placement.
+  void settleBox(Body& b, btVector3 lo, btVector3 hi) {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     lo -= threshold;
     hi += threshold;
@@ -812,7 +873,6 @@ struct CollisionWorld::Impl {
     b.looseLo = loose.Mins();
     b.looseHi = loose.Maxs();
     for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
-    noteRay(b, xf, reshaped);
   }
 
   void noteRay(Body& b, const btTransform& xf, bool reshaped = true) {
