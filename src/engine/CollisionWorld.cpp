@@ -797,7 +797,10 @@ struct CollisionWorld::Impl {
       b.offset[i] = offset[i];
       b.extent[i] = hi[i];  // 0 + extent: the extent itself
     }
-    updateAabb(b, xf, reshaped);
+    if (!b.inWorld) return;
+    // The box shapeAabb gives at xf: its origin less and plus the same extent.
+    settleBox(b, xf.getOrigin() - hi, xf.getOrigin() + hi);
+    noteRay(b, xf, reshaped);
   }
 
   // A new position under the rotation, scale and shape of the last full placement: the same
@@ -862,16 +865,21 @@ struct CollisionWorld::Impl {
     b.boxLo = lo;
     b.boxHi = hi;
     grow(lo, hi);
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    btDbvtVolume loose = btDbvtVolume::FromMM(b.looseLo, b.looseHi);
-    if (!Intersect(loose, box)) {
-      loose = box;
-    } else if (!loose.Contain(box)) {
-      loose = box;
-      loose.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    // The broadphase's tests, axis by axis: its Intersect (no axis where one box ends before the
+    // other begins) and Contain.
+    bool meets = true, holds = true;
+    for (int i = 0; i < 3; ++i) {
+      meets &= !(hi[i] < b.looseLo[i]) & !(b.looseHi[i] < lo[i]);
+      holds &= (b.looseLo[i] <= lo[i]) & (b.looseHi[i] >= hi[i]);
     }
-    b.looseLo = loose.Mins();
-    b.looseHi = loose.Maxs();
+    if (!meets) {
+      b.looseLo = lo;
+      b.looseHi = hi;
+    } else if (!holds) {
+      const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+      b.looseLo = lo - margin;
+      b.looseHi = hi + margin;
+    }
     for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
   }
 
