@@ -57,7 +57,7 @@ bool Transform::unchanged(const V& value, const V& current) const noexcept {
   return !owner_->colliders_ && sameBits(value, current);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::parentedLossyScale() const {
   Vec3 s = localScale_;
   for (SceneObject* p = owner_->parent_; p; p = p->parent_) s = scale(s, p->transform_.localScale_);
   return s;

@@ -47,7 +47,7 @@ public:
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEulerDegrees(degrees)); }
   Vec3 localScale() const noexcept { return localScale_; }
   void setLocalScale(Vec3 value);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return isRoot() ? localScale_ : parentedLossyScale(); }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -68,6 +68,7 @@ private:
   template <class V>
   bool unchanged(const V& value, const V& current) const noexcept;
   void refreshPlacement() const;
+  Vec3 parentedLossyScale() const;
   bool isRoot() const noexcept;
   static void invalidate(Transform& t, bool self);
   // What a move of a root object reads and writes comes first: with the object's own fields
