@@ -47,12 +47,12 @@ std::optional<Json> parseJson(std::string_view text, std::string* error = nullpt
 // True when the text is a document of the plain kind parseJson reads in its quick pass (most
 // data files; repeated keys allowed): then parseJson surely gives a document. Only validates,
 // building nothing; false says only "maybe not".
-bool jsonIsPlain(std::string_view text);
+bool jsonIsPlain(const std::string& text);
 
 // The text under `key` at the top of a document, read without building it: nullopt unless the
 // text is a plain document (see jsonIsPlain) whose top is an object holding `key` exactly once,
 // with a text under it. Where it answers, parseJson's document holds the same text there.
-std::optional<std::string> jsonTopLevelText(std::string_view text, std::string_view key);
+std::optional<std::string> jsonTopLevelText(const std::string& text, std::string_view key);
 
 // Equal down to number kinds (the library's == takes an unsigned 0 for a signed one), key order
 // and a double's bits: what "the same document" means when two parsers are compared.
@@ -71,9 +71,12 @@ std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::s
 // The whole content of a file; false when it cannot be opened. A text lent for the file is
 // taken instead of reading it.
 bool readTextFile(const std::filesystem::path& file, std::string& out);
+// The same for a path given as text (no path object built).
+bool readTextFile(const std::string& file, std::string& out);
 // A check that has just read a file lends its text to the next read of that file (once: the read
 // after goes to the file again), so start-up does not read each data file twice.
 void lendTextToNextRead(const std::filesystem::path& file, std::string text);
+void lendTextToNextRead(const std::string& file, std::string text);
 // Drops the texts not taken yet (from then on every read goes to its file).
 void forgetLentTexts();
 // The parsed document of a file through parseJsonShared; null when the file is missing, a

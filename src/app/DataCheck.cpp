@@ -1,5 +1,8 @@
 #include "app/DataCheck.hpp"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -30,20 +33,42 @@ bool pathTextBefore(const std::string& a, const std::string& b) noexcept {
   return a.size() < b.size();
 }
 
-std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> out;
+// The ".json" files under `dir` (a name that is only ".json" is a hidden file without an
+// extension), found through the system's folder listing: the paths are built as plain texts, as
+// the folder iterator would spell them, without a path object per entry. Links to files count,
+// links to folders are not followed. `unreadable` (if given) gets each folder that cannot be listed.
+void collectJsonFiles(const std::string& dir, std::vector<std::string>& out, std::vector<std::string>* unreadable) {
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) {
+    if (unreadable) unreadable->push_back(dir);
+    return;
+  }
+  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + '/';
+  std::vector<std::string> folders;
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = e->d_type;
+    const bool json = name.size() > 5 && name.ends_with(".json");
+    struct stat st {};
+    // The entry's own kind when the listing does not say; what a link points to, for a file.
+    if (type == DT_UNKNOWN && ::lstat((prefix + std::string(name)).c_str(), &st) == 0)
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+    if (type == DT_LNK && json && ::stat((prefix + std::string(name)).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      type = DT_REG;
+    if (type == DT_DIR) folders.push_back(prefix + std::string(name));
+    else if (type == DT_REG && json) out.push_back(prefix + std::string(name));
+  }
+  ::closedir(listing);
+  for (const std::string& folder : folders) collectJsonFiles(folder, out, unreadable);
+}
+
+std::vector<std::string> jsonFiles(const std::filesystem::path& dir, std::vector<std::string>* unreadable = nullptr) {
+  std::vector<std::string> out;
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
-    const std::string& name = e.path().native();
-    // The extension of the last component only (".json" alone is a hidden file without one).
-    const std::size_t slash = name.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    if (name.size() - base > 5 && name.ends_with(".json") && e.is_regular_file()) out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
-    return pathTextBefore(a.native(), b.native());
-  });
+  collectJsonFiles(dir.native(), out, unreadable);
+  std::sort(out.begin(), out.end(), pathTextBefore);
   return out;
 }
 }  // namespace
@@ -69,12 +94,12 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
     return result;
   }
   ++result.filesChecked;  // project.json, read by the world
-  for (const auto& file : jsonFiles(dataRoot / "templates")) {
+  for (const std::filesystem::path file : jsonFiles(dataRoot / "templates")) {
     ++result.filesChecked;
     world.findTemplate(file.stem().string());
   }
   collect();
-  for (const auto& file : jsonFiles(dataRoot / "scenes")) {
+  for (const std::filesystem::path file : jsonFiles(dataRoot / "scenes")) {
     ++result.filesChecked;
     engine::SceneLoader loader(world);
     loader.setCheckOnly(true);
@@ -94,10 +119,11 @@ DataCheckResult checkData(const std::filesystem::path& dataRoot) {
 
 std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRoot, bool lendTexts) {
   std::vector<std::string> problems;
-  for (const auto& file : jsonFiles(dataRoot)) {
+  std::vector<std::string> unreadableFolders;
+  for (const std::string& file : jsonFiles(dataRoot, &unreadableFolders)) {
     std::string text;
     if (!engine::readTextFile(file, text)) {
-      problems.push_back(file.string() + ": cannot be read");
+      problems.push_back(file + ": cannot be read");
       continue;
     }
     // Only whether it reads: the game parses what it loads when it loads it (most of the data
@@ -106,9 +132,11 @@ std::vector<std::string> unreadableDataFiles(const std::filesystem::path& dataRo
       if (lendTexts) engine::lendTextToNextRead(file, std::move(text));
       continue;
     }
-    const auto parsed = engine::parseJsonShared(file.string(), std::move(text));
-    if (!parsed->document) problems.push_back(file.string() + ": not valid JSON (" + parsed->problem + ")");
+    const auto parsed = engine::parseJsonShared(file, std::move(text));
+    if (!parsed->document) problems.push_back(file + ": not valid JSON (" + parsed->problem + ")");
   }
+  // A folder that cannot be listed hides whatever files it holds.
+  for (const std::string& folder : unreadableFolders) problems.push_back(folder + ": cannot be read");
   return problems;
 }
 

@@ -1,6 +1,7 @@
 // veldrun: plays the game headless from the start-up scene, driven by an input script.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -482,94 +483,128 @@ int main(int argc, char** argv) {
   CLI::App cli{"veldrun — plays the game headless, driven by an input script"};
   cli.set_version_flag("--version", std::string("veldrun ") + VELDRUN_VERSION);
   cli.require_subcommand(1);
+  // Only the command named first is set up when there is one (each costs option objects and
+  // their texts at every start); anything else sets up all, for the help and the errors.
+  static constexpr std::string_view kCommands[] = {"play",   "test", "list",     "picture",   "replay",
+                                                   "window", "soak", "autoplay", "check-data"};
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  const bool one = std::find(std::begin(kCommands), std::end(kCommands), first) != std::end(kCommands);
+  const auto wanted = [&](std::string_view name) { return !one || name == first; };
   PlayOptions o;
-  auto* playCmd = cli.add_subcommand("play", "run the game from the start-up scene");
-  addRunOptions(playCmd, o);
-  playCmd->add_option("--prefs", o.prefs, "preferences file (default: the user's data folder)");
-  playCmd->add_option("--script", o.script, "input script (default: DATA/scripts/demo.txt)");
-  playCmd->add_flag("--realtime", o.realtime, "pace frames to the clock");
-  playCmd->add_flag("--quiet", o.quiet, "print only the summary");
-  playCmd->add_option("--json", o.jsonFile, "write the summary as JSON to this file");
-  playCmd->add_option("--trace", o.traceFile, "record the run for picture and replay");
-  playCmd->add_option("--trace-every", o.traceEvery, "seconds between trace samples (0: every frame)")
-      ->check(CLI::Range(0.0, 60.0))
-      ->capture_default_str();
+  CLI::App* playCmd = nullptr;
+  if (wanted("play")) {
+    playCmd = cli.add_subcommand("play", "run the game from the start-up scene");
+    addRunOptions(playCmd, o);
+    playCmd->add_option("--prefs", o.prefs, "preferences file (default: the user's data folder)");
+    playCmd->add_option("--script", o.script, "input script (default: DATA/scripts/demo.txt)");
+    playCmd->add_flag("--realtime", o.realtime, "pace frames to the clock");
+    playCmd->add_flag("--quiet", o.quiet, "print only the summary");
+    playCmd->add_option("--json", o.jsonFile, "write the summary as JSON to this file");
+    playCmd->add_option("--trace", o.traceFile, "record the run for picture and replay");
+    playCmd->add_option("--trace-every", o.traceEvery, "seconds between trace samples (0: every frame)")
+        ->check(CLI::Range(0.0, 60.0))
+        ->capture_default_str();
+  }
 
   PlayOptions t;
   std::vector<std::string> scripts;
   std::string junit;
   bool verbose = false;
-  auto* testCmd = cli.add_subcommand("test", "run scripts, each on a fresh game, and report each");
-  addRunOptions(testCmd, t);
-  testCmd->add_option("scripts", scripts, "input scripts")->required();
-  testCmd->add_option("--prefs", t.prefs, "one preferences file shared by the scripts (default: fresh ones)");
-  testCmd->add_option("--junit", junit, "write a JUnit XML report to this file");
-  testCmd->add_flag("--verbose", verbose, "print each run's lines too");
+  CLI::App* testCmd = nullptr;
+  if (wanted("test")) {
+    testCmd = cli.add_subcommand("test", "run scripts, each on a fresh game, and report each");
+    addRunOptions(testCmd, t);
+    testCmd->add_option("scripts", scripts, "input scripts")->required();
+    testCmd->add_option("--prefs", t.prefs, "one preferences file shared by the scripts (default: fresh ones)");
+    testCmd->add_option("--junit", junit, "write a JUnit XML report to this file");
+    testCmd->add_flag("--verbose", verbose, "print each run's lines too");
+  }
 
   std::string listWhat, listData = VELDRUN_DEFAULT_DATA;
-  auto* listCmd = cli.add_subcommand("list", "print what a script can name");
-  listCmd->add_option("what", listWhat, "states|levels|objects|methods|sequences")
-      ->required()
-      ->check(CLI::IsMember({"states", "levels", "objects", "methods", "sequences"}));
-  listCmd->add_option("--data", listData, "data folder")->capture_default_str();
+  CLI::App* listCmd = nullptr;
+  if (wanted("list")) {
+    listCmd = cli.add_subcommand("list", "print what a script can name");
+    listCmd->add_option("what", listWhat, "states|levels|objects|methods|sequences")
+        ->required()
+        ->check(CLI::IsMember({"states", "levels", "objects", "methods", "sequences"}));
+    listCmd->add_option("--data", listData, "data folder")->capture_default_str();
+  }
 
   std::string pictureTrace, pictureOut;
   double pictureAt = 0;
   bool contactSheet = false;
-  auto* pictureCmd = cli.add_subcommand("picture", "draw a moment of a recorded run (PNG, or SVG by file name)");
-  pictureCmd->add_option("trace", pictureTrace, "trace file")->required();
-  pictureCmd->add_option("--at", pictureAt, "seconds into the run")->check(CLI::NonNegativeNumber);
-  pictureCmd->add_flag("--contact-sheet", contactSheet, "draw the run's main moments on one page");
-  pictureCmd->add_option("-o", pictureOut, "output file")->required();
+  CLI::App* pictureCmd = nullptr;
+  if (wanted("picture")) {
+    pictureCmd = cli.add_subcommand("picture", "draw a moment of a recorded run (PNG, or SVG by file name)");
+    pictureCmd->add_option("trace", pictureTrace, "trace file")->required();
+    pictureCmd->add_option("--at", pictureAt, "seconds into the run")->check(CLI::NonNegativeNumber);
+    pictureCmd->add_flag("--contact-sheet", contactSheet, "draw the run's main moments on one page");
+    pictureCmd->add_option("-o", pictureOut, "output file")->required();
+  }
   std::string replayTrace, replayOut;
-  auto* replayCmd = cli.add_subcommand("replay", "write a self-contained page that replays a recorded run");
-  replayCmd->add_option("trace", replayTrace, "trace file")->required();
-  replayCmd->add_option("-o", replayOut, "output page (.html)")->required();
+  CLI::App* replayCmd = nullptr;
+  if (wanted("replay")) {
+    replayCmd = cli.add_subcommand("replay", "write a self-contained page that replays a recorded run");
+    replayCmd->add_option("trace", replayTrace, "trace file")->required();
+    replayCmd->add_option("-o", replayOut, "output page (.html)")->required();
+  }
   PlayOptions wo;
   app::WindowOptions windowOptions;
-  auto* windowCmd = cli.add_subcommand("window", "play the game live in a window with keyboard and mouse");
-  addRunOptions(windowCmd, wo);
-  windowCmd->add_option("--prefs", wo.prefs, "preferences file (default: the user's data folder)");
-  windowCmd->add_option("--record", windowOptions.record, "write the session as an input script to this file");
-  windowCmd->add_option("--script", wo.script, "an input script played first, before the keyboard takes over");
-  windowCmd->add_option("--shots", windowOptions.shots, "folder for frames saved with F12 (and the last frame)");
-  windowCmd->add_option("--json", wo.jsonFile, "write the summary as JSON to this file");
-  windowCmd->add_flag("--quiet", wo.quiet, "print only the summary");
+  CLI::App* windowCmd = nullptr;
+  if (wanted("window")) {
+    windowCmd = cli.add_subcommand("window", "play the game live in a window with keyboard and mouse");
+    addRunOptions(windowCmd, wo);
+    windowCmd->add_option("--prefs", wo.prefs, "preferences file (default: the user's data folder)");
+    windowCmd->add_option("--record", windowOptions.record, "write the session as an input script to this file");
+    windowCmd->add_option("--script", wo.script, "an input script played first, before the keyboard takes over");
+    windowCmd->add_option("--shots", windowOptions.shots, "folder for frames saved with F12 (and the last frame)");
+    windowCmd->add_option("--json", wo.jsonFile, "write the summary as JSON to this file");
+    windowCmd->add_flag("--quiet", wo.quiet, "print only the summary");
+  }
   app::SoakOptions soak;
   soak.data = VELDRUN_DEFAULT_DATA;
-  auto* soakCmd = cli.add_subcommand("soak", "random input over the whole game for hours of game time");
-  soakCmd->add_option("--data", soak.data, "data folder")->capture_default_str();
-  soakCmd->add_option("--prefs", soak.prefs, "preferences file (default: a fresh one, removed after)");
-  soakCmd->add_option("--hours", soak.hours, "game time")->capture_default_str()->check(CLI::Range(0.0, 1000.0));
-  soakCmd->add_option("--seed", soak.seed, "random seed")->capture_default_str();
+  CLI::App* soakCmd = nullptr;
+  if (wanted("soak")) {
+    soakCmd = cli.add_subcommand("soak", "random input over the whole game for hours of game time");
+    soakCmd->add_option("--data", soak.data, "data folder")->capture_default_str();
+    soakCmd->add_option("--prefs", soak.prefs, "preferences file (default: a fresh one, removed after)");
+    soakCmd->add_option("--hours", soak.hours, "game time")->capture_default_str()->check(CLI::Range(0.0, 1000.0));
+    soakCmd->add_option("--seed", soak.seed, "random seed")->capture_default_str();
+  }
   app::AutoplayOptions autoplay;
   autoplay.data = VELDRUN_DEFAULT_DATA;
-  auto* autoplayCmd = cli.add_subcommand("autoplay", "play levels from their objective data through the remote and headset");
-  autoplayCmd->add_option("--level", autoplay.level, "one level (default: every level of the catalogue but home)");
-  autoplayCmd->add_option("--data", autoplay.data, "data folder")->capture_default_str();
-  autoplayCmd->add_option("--seed", autoplay.seed, "random seed")->capture_default_str();
-  autoplayCmd->add_option("--trace", autoplay.traceFile, "record each level for picture and replay");
-  autoplayCmd->add_option("--json", autoplay.jsonFile, "write the reports as JSON to this file");
-  autoplayCmd->add_option("--fps", autoplay.fps, "frames per second of game-loop time")->capture_default_str();
-  autoplayCmd->add_option("--level-seconds", autoplay.levelSeconds, "loop time allowed per level")->capture_default_str();
-  autoplayCmd->add_flag("--quiet", autoplay.quiet, "print only the reports, not the game's log");
+  CLI::App* autoplayCmd = nullptr;
+  if (wanted("autoplay")) {
+    autoplayCmd = cli.add_subcommand("autoplay", "play levels from their objective data through the remote and headset");
+    autoplayCmd->add_option("--level", autoplay.level, "one level (default: every level of the catalogue but home)");
+    autoplayCmd->add_option("--data", autoplay.data, "data folder")->capture_default_str();
+    autoplayCmd->add_option("--seed", autoplay.seed, "random seed")->capture_default_str();
+    autoplayCmd->add_option("--trace", autoplay.traceFile, "record each level for picture and replay");
+    autoplayCmd->add_option("--json", autoplay.jsonFile, "write the reports as JSON to this file");
+    autoplayCmd->add_option("--fps", autoplay.fps, "frames per second of game-loop time")->capture_default_str();
+    autoplayCmd->add_option("--level-seconds", autoplay.levelSeconds, "loop time allowed per level")->capture_default_str();
+    autoplayCmd->add_flag("--quiet", autoplay.quiet, "print only the reports, not the game's log");
+  }
   std::string checkDir = VELDRUN_DEFAULT_DATA;
-  auto* checkCmd = cli.add_subcommand("check-data", "load and check every piece of authored data");
-  checkCmd->add_option("--data", checkDir, "data folder")->capture_default_str();
+  CLI::App* checkCmd = nullptr;
+  if (wanted("check-data")) {
+    checkCmd = cli.add_subcommand("check-data", "load and check every piece of authored data");
+    checkCmd->add_option("--data", checkDir, "data folder")->capture_default_str();
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
-  if (playCmd->parsed()) return play(o);
-  if (testCmd->parsed()) return testCommand(t, scripts, junit, verbose);
-  if (listCmd->parsed()) return listCommand(listWhat, listData);
-  if (checkCmd->parsed()) return checkDataCommand(checkDir);
-  if (pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
-  if (replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
-  if (windowCmd->parsed()) return windowCommand(wo, windowOptions);
-  if (soakCmd->parsed()) return app::runSoak(soak);
-  if (autoplayCmd->parsed()) return app::runAutoplay(autoplay);
+  if (playCmd && playCmd->parsed()) return play(o);
+  if (testCmd && testCmd->parsed()) return testCommand(t, scripts, junit, verbose);
+  if (listCmd && listCmd->parsed()) return listCommand(listWhat, listData);
+  if (checkCmd && checkCmd->parsed()) return checkDataCommand(checkDir);
+  if (pictureCmd && pictureCmd->parsed()) return pictureCommand(pictureTrace, pictureAt, contactSheet, pictureOut);
+  if (replayCmd && replayCmd->parsed()) return replayCommand(replayTrace, replayOut);
+  if (windowCmd && windowCmd->parsed()) return windowCommand(wo, windowOptions);
+  if (soakCmd && soakCmd->parsed()) return app::runSoak(soak);
+  if (autoplayCmd && autoplayCmd->parsed()) return app::runAutoplay(autoplay);
   return 2;
 }

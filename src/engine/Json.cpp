@@ -204,47 +204,74 @@ private:
   enum { Unknown, No, Yes } negativeZero_ = Unknown;
 };
 
-// Texts up to this size share one parser per thread, which keeps its buffers; a larger one gets
-// a parser of its own, so that the buffers do not outlive it.
-constexpr std::size_t kSharedParserText = 4u << 20;
+// A text the quick pass reads: simdjson reads a little past the end of its input, so a text
+// without room for that behind it is copied into the parser's buffer first.
+struct QuickText {
+  std::string_view text;
+  bool padded = false;
+};
+QuickText quickTextOf(const std::string& text) noexcept {
+  return {text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING};
+}
+
+// A parser with the document it fills, both sized once.
+struct QuickParser {
+  simdjson::dom::parser parser;
+  simdjson::dom::document document;
+  bool sized = false;
+};
 
 // simdjson's verdict on a text, nesting bounded as the full path bounds it; the element lives
-// as long as the parser. nullopt on any error (the full path gives the message).
-std::optional<simdjson::dom::element> parseDocument(simdjson::dom::parser& parser, std::string_view text) {
+// as long as the parser's document. nullopt on any error (the full path gives the message).
+std::optional<simdjson::dom::element> parseDocument(QuickParser& quick, QuickText in) {
   // Sized once for every data file (the largest is ~120 KB): growing file by file would leave a
   // trail of freed buffers, each faulted in afresh. Pages the texts never reach are never touched.
   constexpr std::size_t kFirstCapacity = 512u << 10;
-  if (parser.max_depth() != std::size_t(kJsonMaxDepth) &&
-      parser.allocate(std::max(text.size(), kFirstCapacity), kJsonMaxDepth) != simdjson::SUCCESS)
-    return std::nullopt;
+  if (!quick.sized) {
+    const std::size_t capacity = std::max(in.text.size(), kFirstCapacity);
+    if (quick.parser.allocate(capacity, kJsonMaxDepth) != simdjson::SUCCESS ||
+        quick.document.allocate(capacity) != simdjson::SUCCESS)
+      return std::nullopt;
+    quick.sized = true;
+  }
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (quick.parser.parse_into_document(quick.document, in.text.data(), in.text.size(), !in.padded).get(root) !=
+      simdjson::SUCCESS)
+    return std::nullopt;
   return root;
+}
+
+// Texts up to this size share one parser per thread (the start-up check, the catalogue and the
+// game parse the same files one after another), which keeps its buffers; a larger one gets a
+// parser of its own, so that the buffers do not outlive it.
+constexpr std::size_t kSharedParserText = 4u << 20;
+
+QuickParser& sharedParser() {
+  thread_local QuickParser shared;
+  return shared;
 }
 
 template <typename Use>
 auto withParser(std::string_view text, Use use) {
   if (text.size() > kSharedParserText) {
-    simdjson::dom::parser own;
+    QuickParser own;
     return use(own);
   }
-  thread_local simdjson::dom::parser shared;
-  return use(shared);
+  return use(sharedParser());
 }
 
-std::optional<Json> quickParse(std::string_view text) {
-  return withParser(text, [text](simdjson::dom::parser& parser) -> std::optional<Json> {
-    const std::optional<simdjson::dom::element> root = parseDocument(parser, text);
+std::optional<Json> quickParse(QuickText in) {
+  return withParser(in.text, [in](QuickParser& parser) -> std::optional<Json> {
+    const std::optional<simdjson::dom::element> root = parseDocument(parser, in);
     Json out;
-    if (!root || !DocumentBuilder(text).build(*root, out)) return std::nullopt;
+    if (!root || !DocumentBuilder(in.text).build(*root, out)) return std::nullopt;
     return out;
   });
 }
 
-}  // namespace
-
-std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
-  if (std::optional<Json> quick = quickParse(text)) return quick;
+std::optional<Json> parseJsonText(QuickText in, std::string* error, std::vector<std::string>* duplicateKeys) {
+  if (std::optional<Json> quick = quickParse(in)) return quick;
+  const std::string_view text = in.text;
   std::vector<std::string> duplicates;
   std::string problem = JsonPreScan(text, duplicateKeys ? &duplicates : nullptr).run();
   if (!problem.empty()) {
@@ -260,6 +287,12 @@ std::optional<Json> parseJson(std::string_view text, std::string* error, std::ve
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<Json> parseJson(std::string_view text, std::string* error, std::vector<std::string>* duplicateKeys) {
+  return parseJsonText({text}, error, duplicateKeys);
 }
 
 bool identicalJson(const Json& a, const Json& b) {
@@ -281,13 +314,15 @@ bool identicalJson(const Json& a, const Json& b) {
   return a == b;
 }
 
-bool jsonIsPlain(std::string_view text) {
-  return withParser(text, [text](simdjson::dom::parser& parser) { return parseDocument(parser, text).has_value(); });
+bool jsonIsPlain(const std::string& text) {
+  const QuickText in = quickTextOf(text);
+  return withParser(text, [in](QuickParser& parser) { return parseDocument(parser, in).has_value(); });
 }
 
-std::optional<std::string> jsonTopLevelText(std::string_view text, std::string_view key) {
-  return withParser(text, [text, key](simdjson::dom::parser& parser) -> std::optional<std::string> {
-    const std::optional<simdjson::dom::element> root = parseDocument(parser, text);
+std::optional<std::string> jsonTopLevelText(const std::string& text, std::string_view key) {
+  const QuickText in = quickTextOf(text);
+  return withParser(text, [in, key](QuickParser& parser) -> std::optional<std::string> {
+    const std::optional<simdjson::dom::element> root = parseDocument(parser, in);
     simdjson::dom::object fields;
     if (!root || root->get(fields) != simdjson::SUCCESS) return std::nullopt;
     std::optional<std::string> found;
@@ -319,7 +354,7 @@ std::shared_ptr<const ParsedJson> parseJsonShared(const std::string& key, std::s
     if (it != kept.end() && it->second.text == text) return it->second.parsed;
   }
   auto parsed = std::make_shared<ParsedJson>();
-  parsed->document = parseJson(text, &parsed->problem, &parsed->duplicates);
+  parsed->document = parseJsonText(quickTextOf(text), &parsed->problem, &parsed->duplicates);
   std::lock_guard lock(mutex);
   if (keptText + text.size() > kMaxKeptText) {
     kept.clear();
@@ -343,11 +378,11 @@ LentTexts& lentTexts() {
   static LentTexts& lent = *new LentTexts();
   return lent;
 }
-bool takeLentText(const std::filesystem::path& file, std::string& out) {
+bool takeLentText(const std::string& file, std::string& out) {
   LentTexts& lent = lentTexts();
   if (!lent.any.load(std::memory_order_acquire)) return false;
   std::lock_guard lock(lent.mutex);
-  auto it = lent.byFile.find(file.native());
+  auto it = lent.byFile.find(file);
   if (it == lent.byFile.end()) return false;
   out = std::move(it->second);
   lent.byFile.erase(it);
@@ -357,9 +392,13 @@ bool takeLentText(const std::filesystem::path& file, std::string& out) {
 }  // namespace
 
 void lendTextToNextRead(const std::filesystem::path& file, std::string text) {
+  lendTextToNextRead(file.native(), std::move(text));
+}
+
+void lendTextToNextRead(const std::string& file, std::string text) {
   LentTexts& lent = lentTexts();
   std::lock_guard lock(lent.mutex);
-  lent.byFile[file.native()] = std::move(text);
+  lent.byFile[file] = std::move(text);
   lent.any.store(true, std::memory_order_release);
 }
 
@@ -370,7 +409,9 @@ void forgetLentTexts() {
   lent.any.store(false, std::memory_order_release);
 }
 
-bool readTextFile(const std::filesystem::path& file, std::string& out) {
+bool readTextFile(const std::filesystem::path& file, std::string& out) { return readTextFile(file.native(), out); }
+
+bool readTextFile(const std::string& file, std::string& out) {
   if (takeLentText(file, out)) return true;
   // Plain system calls: a file stream's set-up costs more than reading a data file.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -379,7 +420,10 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
   struct stat st {};
   // Straight into the text, sized by the file (one byte over, so that the end is seen in the
   // same pass); a file that grows meanwhile is read on in steps.
-  std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+  const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  std::size_t size = sized ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+  // Room behind the text for the quick parser's reads past its end, so that it need not copy it.
+  out.reserve(size + simdjson::SIMDJSON_PADDING);
   bool ok = true;
   std::size_t used = 0;
   while (true) {
@@ -388,6 +432,8 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
     const ssize_t n = ::read(fd, out.data() + used, size - used);
     if (n > 0) {
       used += static_cast<std::size_t>(n);
+      // A regular file that gives less than asked has ended: no second call to hear it.
+      if (sized && used < size) break;
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -396,6 +442,7 @@ bool readTextFile(const std::filesystem::path& file, std::string& out) {
     }
   }
   out.resize(used);
+  if (out.capacity() - used < simdjson::SIMDJSON_PADDING) out.reserve(used + simdjson::SIMDJSON_PADDING);
   ::close(fd);
   return ok;
 }

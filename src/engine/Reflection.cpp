@@ -63,15 +63,22 @@ void TypeInfo::inheritFrom(const TypeInfo& base) {
     if (methods_.find(name) == methods_.end()) methods_[name] = list;
 }
 
+// The game registers some 220 types: the tables start at that size instead of growing into it.
+TypeRegistry::TypeRegistry() {
+  constexpr std::size_t kTypes = 256;
+  byNameHashed_.reserve(kTypes);
+  byType_.reserve(kTypes);
+  byShortName_.reserve(kTypes);
+}
+
 TypeInfo& TypeRegistry::add(std::string fullName, std::type_index type, bool isAbstract) {
-  auto [slot, fresh] = byNameHashed_.try_emplace(fullName, nullptr);
-  if (!fresh) return *slot->second;
-  auto info = std::make_unique<TypeInfo>(fullName, type, isAbstract);
+  if (auto it = byNameHashed_.find(std::string_view(fullName)); it != byNameHashed_.end()) return *it->second;
+  auto info = std::make_unique<TypeInfo>(std::move(fullName), type, isAbstract);
   TypeInfo& ref = *info;
-  slot->second = &ref;
+  byNameHashed_.emplace(ref.fullName(), &ref);
   byType_[type] = &ref;
   byShortName_[ref.shortName()].push_back(&ref);
-  byName_.emplace(std::move(fullName), std::move(info));
+  byName_.emplace(ref.fullName(), std::move(info));
   return ref;
 }
 

@@ -115,7 +115,7 @@ private:
 
 class TypeRegistry {
 public:
-  TypeRegistry() = default;
+  TypeRegistry();
   TypeRegistry(const TypeRegistry&) = delete;
   TypeRegistry& operator=(const TypeRegistry&) = delete;
 
@@ -140,11 +140,11 @@ public:
   static TypeRegistry& global();
 
 private:
-  // Looked up by std::string_view without building a string.
+  // Keyed by views of the names each TypeInfo holds (it never moves), so a name is stored once.
   template <class V>
-  using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+  using TextMap = std::unordered_map<std::string_view, V, TextHash, std::equal_to<>>;
 
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;  // all() lists in name order
+  std::map<std::string_view, std::unique_ptr<TypeInfo>> byName_;  // all() lists in name order
   TextMap<TypeInfo*> byNameHashed_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   TextMap<std::vector<TypeInfo*>> byShortName_;

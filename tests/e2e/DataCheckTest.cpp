@@ -39,6 +39,26 @@ TEST(DataCheckTest, UnreadableFilesAreListedInPathOrder) {
     EXPECT_EQ(problems[i].rfind(broken[i].string() + ": not valid JSON", 0), 0u) << problems[i];
 }
 
+// Links: one to a file counts as that file, one to a folder is not followed (the folder itself,
+// where it lies under the data, is read once).
+TEST(DataCheckTest, LinkedFilesAreReadAndLinkedFoldersAreNot) {
+  ScratchDir dir("unreadable-links");
+  const std::filesystem::path root = dir.file("data");
+  const std::filesystem::path outside = dir.file("outside");
+  std::filesystem::create_directories(root / "sub");
+  std::filesystem::create_directories(outside);
+  std::ofstream(root / "sub" / "broken.json") << "{";
+  std::ofstream(outside / "elsewhere.json") << "[";
+  std::filesystem::create_symlink(outside / "elsewhere.json", root / "linked.json");
+  std::filesystem::create_directory_symlink(root / "sub", root / "again");
+  std::filesystem::create_directory_symlink(outside, root / "away");
+  std::filesystem::create_symlink(root / "missing.json", root / "dangling.json");
+  const std::vector<std::string> problems = app::unreadableDataFiles(root);
+  ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+  EXPECT_EQ(problems[0].rfind((root / "linked.json").string() + ": not valid JSON", 0), 0u) << problems[0];
+  EXPECT_EQ(problems[1].rfind((root / "sub" / "broken.json").string() + ": not valid JSON", 0), 0u) << problems[1];
+}
+
 TEST(DataCheckTest, BrokenContentIsReportedWithFileAndPlace) {
   struct Case {
     const char* file;
