@@ -95,15 +95,20 @@ struct alignas(64) Body {
   // query meets: it follows the box only when the box leaves it, then a margin wider.
   btVector3 boxLo{0, 0, 0}, boxHi{0, 0, 0};
   btVector3 looseLo{0, 0, 0}, looseHi{0, 0, 0};
-  // The shape's size as the grids copy it (sphere: radius; capsule: radius, half height; box:
-  // half extents with the margin), kept here so that a move need not read the shape.
-  float dims[3] = {0, 0, 0};
   std::uint32_t rayItem = kNoRayItem;       // its entry in the ray tree of its kind
-  BodyId id;
   bool rayTrigger = false;                  // which ray tree holds that entry
   bool inWorld = false;
   bool listedMover = false;                 // in the list of enabled movable bodies
   bool objectStale = false;                 // a pose was set since the object's transform
+  // What the pose's rotation and scale make of the shape, kept from its last full placement: its
+  // centre's offset from the pose position, and its bounding box's half size about that centre.
+  // A move that keeps both places the body by its position alone.
+  float offset[3] = {0, 0, 0};
+  float extent[3] = {0, 0, 0};
+  // The shape's size as the grids copy it (sphere: radius; capsule: radius, half height; box:
+  // half extents with the margin), kept here so that a full placement need not read the shape.
+  float dims[3] = {0, 0, 0};
+  BodyId id;
   ArenaShape shape;
   btCollisionObject object;
   // The last character move that ended where it started (a character at rest): the same move
@@ -120,12 +125,16 @@ struct alignas(64) Body {
 // A move's part of a body: from its start to its flags.
 constexpr std::size_t kBodyHotBytes = 192;
 
+// The rotated offset of the body's shape centre from its pose position.
+btVector3 centreOffset(const Body& b, const btQuaternion& rot) {
+  const Vec3 c = scale(b.desc.shape.center, b.desc.pose.scale);
+  return quatRotate(rot, toBt(c));
+}
+
 // The world transform the body's pose gives (its shape's centre placed by the pose).
 btTransform transformFromPose(const Body& b) {
-  const BodyPose& p = b.desc.pose;
-  const btQuaternion rot = toBt(p.rotation);
-  const Vec3 c = scale(b.desc.shape.center, p.scale);
-  return btTransform(rot, toBt(p.position) + quatRotate(rot, toBt(c)));
+  const btQuaternion rot = toBt(b.desc.pose.rotation);
+  return btTransform(rot, toBt(b.desc.pose.position) + centreOffset(b, rot));
 }
 
 // The body's world transform: its collision object's, or the pose's when that is newer.
@@ -667,6 +676,23 @@ struct RayTree {
   // A body of this grid's kind joined, left, moved or changed layer; `xf` is its placement.
   // Its shape is re-read only when `reshaped`.
   void noteBody(const Body& b, const btTransform& xf, bool reshaped) {
+    note(b, [&](std::uint32_t index) {
+      shapes[index] = rayShapeOf(b, xf);
+      if (reshaped) convex[index] = b.shape.get();
+    });
+  }
+
+  // A body of this grid's kind moved to the transform origin `origin` under the rotation of its
+  // entry's placement.
+  void noteMoved(const Body& b, const btVector3& origin) {
+    note(b, [&](std::uint32_t index) {
+      for (int i = 0; i < 3; ++i) shapes[index].origin[i] = origin[i];
+    });
+  }
+
+  // The entry of `b` follows its state; `place(index)` writes its placement.
+  template <class Place>
+  void note(const Body& b, Place&& place) {
     if (dirty) return;
     if (b.rayItem == kNoRayItem) {
       if (b.inWorld) dirty = true;
@@ -688,8 +714,7 @@ struct RayTree {
     if (index >= large) spanOf(item, was);
     const Footprint wasFootprint = footprintOf(item);
     setBox(item, b.boxLo, b.boxHi);
-    shapes[index] = rayShapeOf(b, xf);
-    if (reshaped) convex[index] = b.shape.get();
+    place(index);
     if (index < large) return;
     Span span;
     if (!spanOf(item, span)) {
@@ -739,12 +764,16 @@ struct CollisionWorld::Impl {
   std::vector<Body*> movers;
   bool moversDirty = false;
   std::uint64_t moversVersion = 0;  // counts new mover lists
+  // A mover's entry in the grid of its kind, and its Bullet shape (here: the grid's pointer to it
+  // would be one more cache line a mover).
   struct MoverEntry {
     std::uint32_t id, item;
     bool trigger;
+    const btConvexShape* convex;
   };
   std::vector<MoverEntry> moverEntries;
-  std::uint64_t moverEntriesFor = ~std::uint64_t{0}, moverGeneration = 0;
+  std::uint64_t moverEntriesFor = ~std::uint64_t{0}, moverGeneration = 0, moverReshapes = 0;
+  std::uint64_t reshapes = 0;  // counts new Bullet shapes
   std::vector<std::uint32_t> near;  // scratch of box queries and character moves
   // Bounds of every box a body has had (they only grow): rays end past them.
   btVector3 boundsLo{0, 0, 0}, boundsHi{0, 0, 0};
@@ -834,6 +863,11 @@ struct CollisionWorld::Impl {
   void applyPose(Body& b, const BodyPose& pose) {
     const BodyPose& now = b.desc.pose;
     if (pose.position == now.position && pose.rotation == now.rotation && pose.scale == now.scale) return;
+    if (sameBits(pose.rotation, now.rotation) && sameBits(pose.scale, now.scale)) {
+      b.desc.pose.position = pose.position;
+      shiftObject(b);
+      return;
+    }
     const bool rescaled = !(absScale(pose.scale) == absScale(now.scale));
     b.desc.pose = pose;
     if (rescaled) setShapeOf(b, makeShape(b.desc.shape, pose.scale));
@@ -844,7 +878,35 @@ struct CollisionWorld::Impl {
   void placeObject(Body& b, bool reshaped) {
     b.objectStale = true;
     ++revision;
-    updateAabb(b, transformFromPose(b), reshaped);
+    const btQuaternion rot = toBt(b.desc.pose.rotation);
+    const btVector3 offset = centreOffset(b, rot);
+    const btTransform xf(rot, toBt(b.desc.pose.position) + offset);  // as transformFromPose
+    btVector3 lo, hi;
+    shapeAabb(b, btTransform(xf.getBasis(), btVector3(0, 0, 0)), lo, hi);
+    for (int i = 0; i < 3; ++i) {
+      b.offset[i] = offset[i];
+      b.extent[i] = hi[i];  // 0 + extent: the extent itself
+    }
+    if (!b.inWorld) return;
+    // The box shapeAabb gives at xf: its origin less and plus the same extent.
+    settleBox(b, xf.getOrigin() - hi, xf.getOrigin() + hi);
+    noteRay(b, xf, reshaped);
+  }
+
+  // A new position under the rotation, scale and shape of the last full placement: the same
+  // transform origin and box as placeObject makes, from the kept offset and extent, and the
+  // grid entry's placement keeps its rotation.
+  void shiftObject(Body& b) {
+    b.objectStale = true;
+    ++revision;
+    if (!b.inWorld) return;
+    const btVector3 origin = toBt(b.desc.pose.position) + btVector3(b.offset[0], b.offset[1], b.offset[2]);
+    const btVector3 extent(b.extent[0], b.extent[1], b.extent[2]);
+    settleBox(b, origin - extent, origin + extent);
+    if (b.rayItem != kNoRayItem && b.rayTrigger == b.desc.trigger)
+      rayTrees[b.rayTrigger ? 1 : 0].noteMoved(b, origin);
+    else
+      noteRay(b, transformFromPose(b), false);
   }
 
   // The collision object at the body's pose, for Bullet's sweeps and contact tests.
@@ -858,6 +920,7 @@ struct CollisionWorld::Impl {
   void setShapeOf(Body& b, std::unique_ptr<btConvexShape> made) {
     ShapeArena& arena = shapeArenas[b.desc.trigger ? 1 : 0];
     ArenaShape shape(arena.copy(*made, b.desc.shape.kind), ShapeRelease{&arena});
+    ++reshapes;
     b.object.setCollisionShape(shape.get());
     b.shape = std::move(shape);
     keepDims(b);
@@ -880,24 +943,34 @@ struct CollisionWorld::Impl {
     if (!b.inWorld) return;
     btVector3 lo, hi;
     shapeAabb(b, xf, lo, hi);
+    settleBox(b, lo, hi);
+    noteRay(b, xf, reshaped);
+  }
+
+  // The shape's bounding box [lo, hi] at a new placement.
+  void settleBox(Body& b, btVector3 lo, btVector3 hi) {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     lo -= threshold;
     hi += threshold;
     b.boxLo = lo;
     b.boxHi = hi;
     grow(lo, hi);
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    btDbvtVolume loose = btDbvtVolume::FromMM(b.looseLo, b.looseHi);
-    if (!Intersect(loose, box)) {
-      loose = box;
-    } else if (!loose.Contain(box)) {
-      loose = box;
-      loose.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    // The broadphase's tests, axis by axis: its Intersect (no axis where one box ends before the
+    // other begins) and Contain.
+    bool meets = true, holds = true;
+    for (int i = 0; i < 3; ++i) {
+      meets &= !(hi[i] < b.looseLo[i]) & !(b.looseHi[i] < lo[i]);
+      holds &= (b.looseLo[i] <= lo[i]) & (b.looseHi[i] >= hi[i]);
     }
-    b.looseLo = loose.Mins();
-    b.looseHi = loose.Maxs();
+    if (!meets) {
+      b.looseLo = lo;
+      b.looseHi = hi;
+    } else if (!holds) {
+      const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+      b.looseLo = lo - margin;
+      b.looseHi = hi + margin;
+    }
     for (int i = 0; i < 3; ++i) looseReach = std::max({looseReach, b.looseHi[i] - hi[i], lo[i] - b.looseLo[i]});
-    noteRay(b, xf, reshaped);
   }
 
   void noteRay(Body& b, const btTransform& xf, bool reshaped = true) {
@@ -1613,15 +1686,16 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
   // Each mover by its entry in the grid of its kind (box, layer and shape side by side), listed
   // again only when the movers or the grids change.
   const std::uint64_t generation = solids.generation + triggers.generation;
-  if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation) {
+  if (m.moverEntriesFor != m.moversVersion || m.moverGeneration != generation || m.moverReshapes != m.reshapes) {
     m.moverEntries.clear();
-    for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger});
+    for (const Body* a : movers) m.moverEntries.push_back({a->id.value, a->rayItem, a->desc.trigger, a->shape.get()});
     // In grid order: movers near each other in space look up the same columns one after another.
     std::sort(m.moverEntries.begin(), m.moverEntries.end(), [](const Impl::MoverEntry& x, const Impl::MoverEntry& y) {
       return x.trigger != y.trigger ? y.trigger : x.item < y.item;
     });
     m.moverEntriesFor = m.moversVersion;
     m.moverGeneration = generation;
+    m.moverReshapes = m.reshapes;
   }
   const std::size_t moverCount = m.moverEntries.size();
   for (std::size_t k = 0; k < moverCount; ++k) {
@@ -1641,7 +1715,7 @@ void CollisionWorld::computeTriggerOverlaps(std::vector<TriggerPair>& out) {
     const bool trigger = mover.trigger;
     const std::uint32_t collides = m.layers.mask[entry.bits & RayTree::kLayerBits];
     const RayShape& shapeA = own.shapes[mover.item];
-    const btConvexShape* const& convexA = own.convex[mover.item];
+    const btConvexShape* const& convexA = mover.convex;
     // The boxes, layers and flags in the grid decide most candidates without reading the body.
     auto near = [&](const RayTree& grid, const RayTree::Item& p, std::uint32_t i) {
       if (!TestAabbAgainstAabb2(lo, hi, btVector3(p.lo[0], p.lo[1], p.lo[2]), btVector3(p.hi[0], p.hi[1], p.hi[2])))

@@ -21,11 +21,12 @@ void Transform::invalidate(Transform& t, bool self) {
   t.placementValid_ = false;
   t.validBelow_ = false;
   t.inverseValid_ = false;
-  if (!descend) return;
+  if (!descend || !t.hasChildren_) return;
   for (SceneObject* child : t.owner_->children_) invalidate(child->transform_, false);
 }
 
-// Same arithmetic as walking the parent chain on each read, so cached values equal uncached ones.
+// Same arithmetic as walking the parent chain on each read, so cached values equal uncached ones
+// (for a root: its own placement, which position() and rotation() read directly).
 void Transform::refreshPlacement() const {
   Quat q = localRotation_;
   for (SceneObject* p = owner_->parent_; p; p = p->parent_) q = p->transform_.localRotation_ * q;
@@ -56,7 +57,7 @@ bool Transform::unchanged(const V& value, const V& current) const noexcept {
   return !owner_->colliders_ && sameBits(value, current);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::parentedLossyScale() const {
   Vec3 s = localScale_;
   for (SceneObject* p = owner_->parent_; p; p = p->parent_) s = scale(s, p->transform_.localScale_);
   return s;
@@ -82,7 +83,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   const Vec3 local = safeDivide(inverse(localRotation_) * (parentLocal - localPosition_), localScale_);
   // Kept only beside a valid placement: the chain above is marked for it, so any change there
   // reaches this cache and clears it with the placement.
-  if (placementValid_) {
+  if (placementValid_ || isRoot()) {
     inverseFrom_ = world;
     inverseTo_ = local;
     inverseValid_ = true;
@@ -145,9 +146,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
   int oldScene = self.sceneId();
   if (self.parent_) self.parent_->removeChild(&self);
   self.parent_ = np;
-  if (np) {
-    np->children_.push_back(&self);
-  }
+  if (np) np->addChild(&self);
   if (!np) self.scene_ = oldScene;  // a new root stays in the scene it was in
   if (keepWorldPlacement) {
     if (np) {
@@ -166,8 +165,6 @@ void Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
 
 // ---- Component -------------------------------------------------------------
 
-Transform& Component::transform() const noexcept { return object_->transform(); }
-World& Component::world() const noexcept { return object_->world(); }
 
 void Component::setEnabled(bool value) {
   if (enabled_ == value) return;
@@ -272,10 +269,16 @@ void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo* t
   world_->componentAttached(c);
 }
 
+void SceneObject::addChild(SceneObject* child) {
+  children_.push_back(child);
+  transform_.hasChildren_ = true;
+}
+
 void SceneObject::removeChild(SceneObject* child) noexcept {
   for (auto it = children_.begin(); it != children_.end(); ++it)
     if (*it == child) {
       children_.erase(it);
+      transform_.hasChildren_ = !children_.empty();
       return;
     }
 }

@@ -30,15 +30,10 @@ public:
   SceneObject& object() const noexcept { return *owner_; }
 
   // World placement is cached; a change marks the transform and its descendants for recompute.
-  Vec3 position() const {
-    if (!placementValid_) refreshPlacement();
-    return worldPosition_;
-  }
+  // A root's placement is its own (no cache to read or fill).
+  Vec3 position() const;
   void setPosition(Vec3 world);
-  Quat rotation() const {
-    if (!placementValid_) refreshPlacement();
-    return worldRotation_;
-  }
+  Quat rotation() const;
   void setRotation(Quat world);
   void setPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
   Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
@@ -52,7 +47,7 @@ public:
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEulerDegrees(degrees)); }
   Vec3 localScale() const noexcept { return localScale_; }
   void setLocalScale(Vec3 value);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return isRoot() ? localScale_ : parentedLossyScale(); }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -68,24 +63,31 @@ public:
 
 private:
   friend class World;
+  friend class SceneObject;
   void touched();
   template <class V>
   bool unchanged(const V& value, const V& current) const noexcept;
   void refreshPlacement() const;
+  Vec3 parentedLossyScale() const;
+  bool isRoot() const noexcept;
   static void invalidate(Transform& t, bool self);
+  // What a move of a root object reads and writes comes first: with the object's own fields
+  // before it, a moved root touches two cache lines.
   SceneObject* owner_;
+  mutable bool placementValid_ = false;
+  // Some descendant holds a valid cache (an invalidation must walk down).
+  mutable bool validBelow_ = false;
+  // The last point taken into this transform's space (a cursor or a held object set to the same
+  // world point frame after frame); kept only with a valid placement (a root's always is), so a
+  // change of this transform or of an ancestor clears it with the placement.
+  mutable bool inverseValid_ = false;
+  // The object has children (an invalidation need not read the list when it has none).
+  bool hasChildren_ = false;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
-  mutable bool placementValid_ = false;
-  // Some descendant holds a valid cache (an invalidation must walk down).
-  mutable bool validBelow_ = false;
-  // The last point taken into this transform's space (a cursor or a held object set to the same
-  // world point frame after frame); kept only with a valid placement, so a change of this
-  // transform or of an ancestor clears it with the placement.
-  mutable bool inverseValid_ = false;
   mutable Vec3 inverseFrom_{};
   mutable Vec3 inverseTo_{};
 };
@@ -262,10 +264,11 @@ private:
   friend class PhysicsWorld;
   void attach(std::unique_ptr<Component> component, const TypeInfo* type);
   const TypeInfo* findTypeFor(const std::type_info& type) const noexcept;
+  void addChild(SceneObject* child);
   void removeChild(SceneObject* child) noexcept;
 
-  // What a move reads and writes comes first, in three cache lines: the world, the hierarchy,
-  // the layer, the colliders, the placement.
+  // What a move reads and writes comes first, in two cache lines for a root object: the world,
+  // the hierarchy, the layer, the colliders, the transform's flags and own placement.
   World* world_;
   SceneObject* parent_ = nullptr;
   // The colliders of this object in the physics world (linked through the colliders), and whether
@@ -276,14 +279,31 @@ private:
   bool activeSelf_ = true;
   bool template_ = false;
   bool destroyed_ = false;
-  std::vector<SceneObject*> children_;
   Transform transform_;
+  std::vector<SceneObject*> children_;  // Transform::hasChildren_ tells whether it is empty
   std::string name_;
   int scene_ = 0;
   std::uint64_t sequence_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   void colliderMoved();
 };
+
+inline bool Transform::isRoot() const noexcept { return owner_->parent_ == nullptr; }
+
+inline Transform& Component::transform() const noexcept { return object_->transform(); }
+inline World& Component::world() const noexcept { return object_->world(); }
+
+inline Vec3 Transform::position() const {
+  if (isRoot()) return localPosition_;
+  if (!placementValid_) refreshPlacement();
+  return worldPosition_;
+}
+
+inline Quat Transform::rotation() const {
+  if (isRoot()) return localRotation_;
+  if (!placementValid_) refreshPlacement();
+  return worldRotation_;
+}
 
 // Maps template objects and components to their counterparts in a clone.
 class RefRemap {

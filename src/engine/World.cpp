@@ -131,7 +131,7 @@ SceneObject& World::newObject(std::string name, SceneObject* parent, int sceneId
   o.scene_ = sceneId;
   if (parent) {
     o.parent_ = parent;
-    parent->children_.push_back(&o);
+    parent->addChild(&o);
   }
   objects_.push_back(std::move(owned));
   return o;

@@ -156,6 +156,72 @@ TEST(Raycast, ShapeFollowsRotationScaleAndCenter) {
   EXPECT_FALSE(world.raycast({centre + Vec3{0, 0, 2.5f}, {0, 0, 1}}, 100, kAll, false));
 }
 
+// A body moved by position alone after a turn, a rescale or a new shape is exactly where a body
+// placed there in one go is: what the move reuses of its last placement follows those changes.
+TEST(Raycast, AMovedBodyIsWhereAFreshOneWithItsLastPoseIs) {
+  const CollisionShape offCentre = CollisionShape::box({1, 0.5f, 2}, {1, 0, 0.5f});
+  const CollisionShape other = CollisionShape::capsule(0.5f, 3, {0, 1, -1});
+  struct Step {
+    std::optional<Quat> rotation;
+    std::optional<Vec3> scale;
+    std::optional<CollisionShape> shape;
+    Vec3 move;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Quat turn = angleAxis(50, Vec3::up()) * angleAxis(20, Vec3::right());
+  const std::vector<Case> cases{
+      {"moves only", {{{}, {}, {}, {0.3f, 0, 0.2f}}, {{}, {}, {}, {0.1f, 0.1f, 0}}}},
+      {"turn then move", {{turn, {}, {}, {0.2f, 0, 0}}, {{}, {}, {}, {0.3f, 0, -0.1f}}}},
+      {"rescale then move", {{{}, Vec3{2, 1, 0.5f}, {}, {}}, {{}, {}, {}, {0.4f, 0, 0.1f}}}},
+      {"mirror then move", {{{}, Vec3{-1, 1, 1}, {}, {}}, {{}, {}, {}, {0.4f, 0, 0.1f}}}},
+      {"new shape then move", {{{}, {}, other, {}}, {{}, {}, {}, {-0.2f, 0, 0.3f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollisionWorld moved;
+    BodyDesc d;
+    d.shape = offCentre;
+    d.pose.position = {0, 0, 5};
+    d.pose.rotation = angleAxis(30, Vec3::up());
+    d.movable = true;
+    const BodyId id = moved.add(d);
+    const BodyId zone = addBox(moved, {0, 0, 5}, {4, 4, 4}, 0, true);
+    for (const Step& s : c.steps) {
+      if (s.shape) {
+        d.shape = *s.shape;
+        moved.setShape(id, d.shape);
+      }
+      if (s.rotation) d.pose.rotation = *s.rotation;
+      if (s.scale) d.pose.scale = *s.scale;
+      d.pose.position = d.pose.position + s.move;
+      moved.setPose(id, d.pose);
+      moved.raycast({{0, 0, 0}, {0, 0, 1}}, 100, kAll, false);  // applies the pose
+    }
+    CollisionWorld fresh;
+    fresh.add(d);
+    addBox(fresh, {0, 0, 5}, {4, 4, 4}, 0, true);
+    for (const Vec3 from : {Vec3{0, 0, -5}, Vec3{0.7f, 0.2f, -5}, Vec3{-6, 0.1f, 5.2f}, Vec3{0.3f, 8, 5.1f}}) {
+      const Ray ray{from, Vec3{0, 0, 5.3f} - from};
+      const auto a = moved.raycast(ray, 100, kAll, false), b = fresh.raycast(ray, 100, kAll, false);
+      ASSERT_EQ(a.has_value(), b.has_value());
+      if (!a) continue;
+      EXPECT_EQ(a->distance, b->distance);
+      EXPECT_EQ(a->point, b->point);
+      EXPECT_EQ(a->normal, b->normal);
+    }
+    std::vector<BodyId> nearA, nearB;
+    moved.solidsInBox({-1, -1, 2}, {1, 1, 8}, nearA);
+    fresh.solidsInBox({-1, -1, 2}, {1, 1, 8}, nearB);
+    EXPECT_EQ(nearA.size(), nearB.size());
+    std::vector<TriggerPair> pairs;
+    moved.computeTriggerOverlaps(pairs);
+    EXPECT_EQ(pairs, (std::vector<TriggerPair>{{zone, id}}));
+  }
+}
+
 // A crowd piled in one spot (many bodies in a few columns, walked through a finer grid of their
 // own) answers every ray as the bodies would one by one: the nearest, by layer mask, also after
 // the crowd moved and some changed layer.
