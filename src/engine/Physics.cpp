@@ -20,8 +20,8 @@ bool sameShape(const CollisionShape& a, const CollisionShape& b) noexcept {
          a.center == b.center;
 }
 
-BodyPose poseOf(const Collider& c) {
-  const Transform& t = c.transform();
+BodyPose poseOf(const SceneObject& o) {
+  const Transform& t = o.transform();
   return {t.position(), t.rotation(), t.lossyScale()};
 }
 
@@ -38,7 +38,7 @@ bool Collider::isInWorld() const noexcept { return physics_ && body_.valid() && 
 void Collider::setTrigger(bool value) {
   if (dynamic_cast<const CharacterController*>(this)) return;  // always solid
   trigger_ = value;
-  if (isInWorld()) physics_->push(*this, true);
+  if (isInWorld()) physics_->push(object(), *this, true);
 }
 
 void Collider::setCenter(Vec3 local) {
@@ -47,7 +47,7 @@ void Collider::setCenter(Vec3 local) {
 }
 
 void Collider::shapeChanged() {
-  if (isInWorld()) physics_->push(*this, true);
+  if (isInWorld()) physics_->push(object(), *this, true);
 }
 
 void Collider::onEnabled() { world().service<PhysicsWorld>().enable(*this); }
@@ -259,7 +259,7 @@ void PhysicsWorld::enable(Collider& c) {
   c.physics_ = this;
   BodyDesc d;
   d.shape = c.shape();
-  d.pose = poseOf(c);
+  d.pose = poseOf(c.object());
   d.layer = c.object().layer();
   d.trigger = c.trigger_;
   d.movable = computeMovable(c);
@@ -328,14 +328,14 @@ void PhysicsWorld::destroy(Collider& c) {
   c.body_ = BodyId{};
 }
 
-void PhysicsWorld::push(Collider& c, bool all) {
-  const BodyPose pose = poseOf(c);
+void PhysicsWorld::push(const SceneObject& o, Collider& c, bool all) {
+  const BodyPose pose = poseOf(o);
   if (!(pose.position == c.pushedPose_.position && pose.rotation == c.pushedPose_.rotation &&
         pose.scale == c.pushedPose_.scale)) {
     collision_->setPose(c.body_, pose);
     c.pushedPose_ = pose;
   }
-  const int layer = c.object().layer();
+  const int layer = o.layer();
   if (layer != c.pushedLayer_) {
     collision_->setLayer(c.body_, layer);
     c.pushedLayer_ = layer;
@@ -369,7 +369,7 @@ void PhysicsWorld::syncTransforms() {
   for (SceneObject* o : moved) {
     o->colliderQueued_ = false;
     for (Collider* c = o->colliders_; c; c = c->nextOnObject_) {
-      push(*c, c->fresh_);
+      push(*o, *c, c->fresh_);  // the object in hand: the collider's first line is not read
       c->fresh_ = false;
     }
   }

@@ -273,7 +273,7 @@ private:
   void disable(Collider& c);
   void destroy(Collider& c);
   // Pose and layer; with `all` also shape and trigger flag (setters push those themselves).
-  void push(Collider& c, bool all);
+  void push(const SceneObject& o, Collider& c, bool all);  // o: the collider's object
   bool computeMovable(const Collider& c) const;
   void moversChanged() noexcept { moversDirty_ = true; }
   void dropPairs(BodyId body);
