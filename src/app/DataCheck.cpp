@@ -50,14 +50,15 @@ void collectJsonFiles(const std::string& dir, std::vector<std::string>& out, std
     if (name == "." || name == "..") continue;
     unsigned char type = e->d_type;
     const bool json = name.size() > 5 && name.ends_with(".json");
+    std::string path = prefix;
+    path += name;
     struct stat st {};
     // The entry's own kind when the listing does not say; what a link points to, for a file.
-    if (type == DT_UNKNOWN && ::lstat((prefix + std::string(name)).c_str(), &st) == 0)
+    if (type == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0)
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-    if (type == DT_LNK && json && ::stat((prefix + std::string(name)).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      type = DT_REG;
-    if (type == DT_DIR) folders.push_back(prefix + std::string(name));
-    else if (type == DT_REG && json) out.push_back(prefix + std::string(name));
+    if (type == DT_LNK && json && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) type = DT_REG;
+    if (type == DT_DIR) folders.push_back(std::move(path));
+    else if (type == DT_REG && json) out.push_back(std::move(path));
   }
   ::closedir(listing);
   for (const std::string& folder : folders) collectJsonFiles(folder, out, unreadable);

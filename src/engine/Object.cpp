@@ -165,7 +165,6 @@ void Transform::setParent(Transform* newParent, bool keepWorldPlacement) {
 
 // ---- Component -------------------------------------------------------------
 
-
 void Component::setEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
